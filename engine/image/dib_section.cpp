@@ -1,0 +1,47 @@
+#include "dib_section.h"
+
+#include "bitmap.h"
+
+DibSection::~DibSection() = default;
+
+bool DibSection::Create(int width, int height) {
+  m_Width = width;
+  m_Height = height;
+  m_Dib.reset();
+  m_Bits = nullptr;
+  m_Stride = 0;
+  if (!plat::screen_dc_available()) return false;
+  m_Dib = plat::create_dib_24(width, height);
+  if (!m_Dib) return false;
+  m_Stride = m_Dib->stride;
+  m_Bits = m_Dib->bits;
+  return true;
+}
+
+bool DibSection::CreateFor(const OBitmap* bitmap) {
+  return Create(bitmap->m_Data->m_Width, bitmap->m_Data->m_Height);
+}
+
+bool DibSection::Attach(OBitmap* bitmap) {
+  OBitmapData& data = *bitmap->m_Data;
+  if (data.m_Width < 0 || data.m_Height < 0) return false;
+  if (int64_t{m_NextColumn} + data.m_Width > m_Width || data.m_Height > m_Height) return false;
+  data.m_PlaceX = m_NextColumn;
+  data.m_PlaceY = 0;
+  data.m_Section = this;
+  m_NextColumn += data.m_Width;
+  ++m_Users;
+  return true;
+}
+
+bool DibSection::Detach(OBitmap*) {
+  --m_Users;
+  return true;
+}
+
+void DibSection::AddUser() { ++m_Users; }
+
+void DibSection::Release(DibSection* section) {
+  if (!section) return;
+  if (--section->m_Users <= 0) delete section;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// Files as the game names them: relative to the working directory, with
+// '\\' or '/' as separators.
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// '\\' becomes '/'. When the exact path does not exist, each component is
+// looked up case-insensitively (the data was made for a case-insensitive
+// file system).
+std::string native_path(std::string_view path);
+// fopen of the native path; a directory is refused (nullptr).
+FILE* open_file(std::string_view path, const char* mode);
+bool file_is_readable(std::string_view path);
+// True when made or already a directory.
+bool make_directory(std::string_view path);
+std::string current_directory();
+// Names of the regular files in dir matching the wildcard pattern
+// (case-insensitive), sorted by case-folded name.
+std::vector<std::string> find_files(std::string_view dir, std::string_view pattern);
+
+// A read-only mapping of a whole file. Empty files cannot be mapped.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  bool open(std::string_view path);
+  void close();
+  std::span<const uint8_t> bytes() const { return {data_, size_}; }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
+
+}  // namespace plat

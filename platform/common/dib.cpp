@@ -1,0 +1,27 @@
+#include <cstring>
+#include <new>
+
+#include "plat/dib.h"
+
+namespace plat {
+
+std::unique_ptr<DibMemory> allocate_dib_24(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  const int64_t stride = dib_stride(width);
+  const int64_t rows = int64_t{height} + 1;
+  const int64_t size = rows * stride;
+  if (size > kMaxDibBytes) return nullptr;
+  auto dib = std::make_unique<DibMemory>();
+  dib->storage.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size) + kDibGuardBytes]);
+  if (!dib->storage) return nullptr;
+  std::memset(dib->storage.get(), 0, static_cast<size_t>(size) + kDibGuardBytes);
+  dib->bits = dib->storage.get();
+  dib->width = width;
+  dib->height = height;
+  dib->rows = static_cast<int>(rows);
+  dib->stride = static_cast<int>(stride);
+  dib->size = static_cast<size_t>(size);
+  return dib;
+}
+
+}  // namespace plat

@@ -1,0 +1,215 @@
+#include "plat/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+bool entry_exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+char fold_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// ASCII only: the game's own names are ASCII, and folding bytes of UTF-8
+// names by a locale could merge names that differ.
+bool equal_folded(std::string_view a, std::string_view b) {
+  const auto same = [](char x, char y) { return fold_upper(x) == fold_upper(y); };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+}
+
+std::string folded(std::string_view name) {
+  std::string out(name);
+  std::transform(out.begin(), out.end(), out.begin(), fold_upper);
+  return out;
+}
+
+std::string join_path(const std::string& dir, std::string_view name) {
+  std::string out = dir;
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+// The entry of dir whose name equals name but for case; when several do,
+// the smallest by bytes, so the answer does not depend on readdir's order.
+std::optional<std::string> find_folded(const std::string& dir, std::string_view name) {
+  DIR* handle = ::opendir(dir.c_str());
+  if (!handle) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(handle)) {
+    const std::string_view candidate = entry->d_name;
+    if (equal_folded(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
+  }
+  ::closedir(handle);
+  return best;
+}
+
+// Rebuilds the path one component at a time, taking each from the directory
+// listing when only its case differs. Components that cannot be found are
+// kept as given (a file about to be made), and nothing after them is looked
+// up.
+std::string resolve_case(const std::string& path) {
+  std::string resolved;
+  size_t pos = 0;
+  if (path.front() == '/') {
+    resolved = "/";
+    pos = 1;
+  }
+  bool lost = false;
+  while (pos <= path.size()) {
+    size_t end = path.find('/', pos);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view part(path.data() + pos, end - pos);
+    std::string name(part);
+    const bool special = part.empty() || part == "." || part == "..";
+    if (!lost && !special && !entry_exists(resolved + name)) {
+      if (auto found = find_folded(resolved.empty() ? "." : resolved, part)) {
+        name = std::move(*found);
+      } else {
+        lost = true;
+      }
+    }
+    resolved += name;
+    if (end < path.size()) resolved += '/';
+    pos = end + 1;
+  }
+  return resolved;
+}
+
+// The game's wildcards know only '*' and '?'; everything else, brackets
+// included, is literal. "*.*" matches every name, with or without a dot.
+std::string fnmatch_pattern(std::string_view pattern) {
+  if (pattern == "*.*") return "*";
+  std::string out;
+  for (const char c : pattern) {
+    if (c == '[' || c == ']' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+bool is_regular_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+std::string native_path(std::string_view path) {
+  std::string native(path);
+  std::replace(native.begin(), native.end(), '\\', '/');
+  if (native.empty() || entry_exists(native)) return native;
+  return resolve_case(native);
+}
+
+FILE* open_file(std::string_view path, const char* mode) {
+  const std::string native = native_path(path);
+  FILE* file = std::fopen(native.c_str(), mode);
+  if (!file) return nullptr;
+  // glibc opens a directory for reading without complaint; the game's
+  // runtime refuses it.
+  struct stat st;
+  if (::fstat(::fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
+}
+
+bool file_is_readable(std::string_view path) {
+  const std::string native = native_path(path);
+  return is_regular_file(native) && ::access(native.c_str(), R_OK) == 0;
+}
+
+bool make_directory(std::string_view path) {
+  const std::string native = native_path(path);
+  if (::mkdir(native.c_str(), 0777) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat st;
+  return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string current_directory() {
+  std::string buffer(256, '\0');
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size())) {
+      buffer.resize(std::strlen(buffer.c_str()));
+      return buffer;
+    }
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::vector<std::string> find_files(std::string_view dir, std::string_view pattern) {
+  std::string native = native_path(dir);
+  if (native.empty()) native = ".";
+  DIR* handle = ::opendir(native.c_str());
+  if (!handle) return {};
+  const std::string glob = fnmatch_pattern(pattern);
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(handle)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (::fnmatch(glob.c_str(), entry->d_name, FNM_CASEFOLD) != 0) continue;
+    if (is_regular_file(join_path(native, name))) names.emplace_back(name);
+  }
+  ::closedir(handle);
+  // NTFS lists a directory in the order of its upper-cased names; music
+  // track numbers follow that order. Ties (names differing only in case)
+  // fall back to bytes so the order never depends on readdir.
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (auto& name : names) keyed.emplace_back(folded(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  names.clear();
+  for (auto& entry : keyed) names.push_back(std::move(entry.second));
+  return names;
+}
+
+MappedFile::~MappedFile() { close(); }
+
+bool MappedFile::open(std::string_view path) {
+  close();
+  const std::string native = native_path(path);
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  void* data = MAP_FAILED;
+  uint64_t size = 0;
+  // Empty files cannot be mapped (mmap of length 0 fails), nor can a
+  // directory; a size beyond the address space is refused before mmap.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    size = static_cast<uint64_t>(st.st_size);
+    if (size <= SIZE_MAX) data = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  ::close(fd);  // the mapping keeps the file
+  if (data == MAP_FAILED) return false;
+  data_ = static_cast<const uint8_t*>(data);
+  size_ = static_cast<size_t>(size);
+  return true;
+}
+
+void MappedFile::close() {
+  if (data_) ::munmap(const_cast<uint8_t*>(data_), size_);
+  data_ = nullptr;
+  size_ = 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,254 @@
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "plat/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Each test runs in a fresh directory of its own, which is also the working
+// directory, since the game names its files relative to it.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_cwd_ = fs::current_path();
+    std::string name = (fs::temp_directory_path() / "vorlix-files-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    root_ = fs::canonical(name);
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  static void write(const std::string& path, const std::string& content) {
+    fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  static std::string read_all(FILE* file) {
+    std::string content;
+    char buffer[256];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
+    return content;
+  }
+
+  fs::path old_cwd_;
+  fs::path root_;
+};
+
+// --- find_files ----------------------------------------------------------
+
+TEST_F(FilesTest, FindFilesListsMatchingRegularFilesOnly) {
+  write("music/b.MID", "b");
+  write("music/a.mid", "a");
+  write("music/c.midi", "c");
+  fs::create_directory("music/d.mid");
+  EXPECT_EQ(plat::find_files("music", "*.mid"), (Names{"a.mid", "b.MID"}));
+}
+
+TEST_F(FilesTest, FindFilesFollowsSymlinksToFilesOnly) {
+  write("target.bin", "x");
+  fs::create_directory("music");
+  fs::create_directory("elsewhere");
+  fs::create_symlink("../target.bin", "music/linked.mid");
+  fs::create_symlink("../missing.bin", "music/dangling.mid");
+  fs::create_directory_symlink("../elsewhere", "music/folder.mid");
+  EXPECT_EQ(plat::find_files("music", "*.mid"), (Names{"linked.mid"}));
+}
+
+TEST_F(FilesTest, FindFilesAcceptsTheGameSpellingsOfTheDirectory) {
+  write("x/music/a.mid", "a");
+  const std::string absolute = root_.string() + "\\X\\Music\\";
+  const std::string dirs[] = {"x/music", "x\\music", "x\\music\\", "x/music/", "X\\MUSIC", absolute};
+  for (const std::string& dir : dirs) {
+    SCOPED_TRACE(dir);
+    EXPECT_EQ(plat::find_files(dir, "*.mid"), (Names{"a.mid"}));
+  }
+}
+
+// NTFS orders a listing by upper-cased name, so '_' (after 'Z') sorts after
+// the letters; folding to lower case would put it before them.
+TEST_F(FilesTest, FindFilesSortsByUpperCasedName) {
+  for (const char* name : {"ab.mid", "B.mid", "a_b.mid", "a.mid", "C.MID"}) write(name, "");
+  EXPECT_EQ(plat::find_files(".", "*.mid"), (Names{"a.mid", "ab.mid", "a_b.mid", "B.mid", "C.MID"}));
+}
+
+TEST_F(FilesTest, FindFilesWildcards) {
+  for (const char* name : {"a.mid", "ab.mid", "[1].mid", "1.mid", "readme", "x.txt"}) write(name, "");
+  struct Case {
+    const char* pattern;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"?.mid", {"1.mid", "a.mid"}},
+      {"[1].mid", {"[1].mid"}},  // brackets are literal in the game's wildcards
+      {"*.*", {"1.mid", "a.mid", "ab.mid", "readme", "x.txt", "[1].mid"}},  // '[' sorts after 'Z'
+      {"*", {"1.mid", "a.mid", "ab.mid", "readme", "x.txt", "[1].mid"}},
+      {"README", {"readme"}},
+      {"*.wav", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(plat::find_files("", c.pattern), c.expected);
+  }
+}
+
+TEST_F(FilesTest, FindFilesInAMissingDirectoryIsEmpty) {
+  EXPECT_TRUE(plat::find_files("nowhere", "*").empty());
+}
+
+// --- native_path --------------------------------------------------------
+
+TEST_F(FilesTest, NativePathResolvesSeparatorsAndCase) {
+  write("x/music/a.mid", "a");
+  write("Data/one.txt", "1");
+  write("data/one.txt", "1");
+  const std::string root = root_.string();
+  struct Case {
+    std::string in, expected;
+  };
+  const Case cases[] = {
+      {"x\\music\\a.mid", "x/music/a.mid"},
+      {"X\\MUSIC\\A.MID", "x/music/a.mid"},
+      {"./X/Music/a.mid", "./x/music/a.mid"},
+      {"x\\music\\", "x/music/"},
+      {root + "\\X\\MUSIC\\A.MID", root + "/x/music/a.mid"},
+      // A file about to be made: the directories are found, the name kept.
+      {"X\\Music\\New.sav", "x/music/New.sav"},
+      // Nothing after a missing component is looked up.
+      {"nowhere\\MUSIC\\A.MID", "nowhere/MUSIC/A.MID"},
+      // The exact name wins over another that differs only in case.
+      {"Data\\one.txt", "Data/one.txt"},
+      {"data\\one.txt", "data/one.txt"},
+      // Wildcards in a name are not expanded.
+      {"x\\*\\a.mid", "x/*/a.mid"},
+      {"x\\music\\?.mid", "x/music/?.mid"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(plat::native_path(c.in), c.expected);
+  }
+}
+
+// --- open_file, file_is_readable -------------------------------------------
+
+TEST_F(FilesTest, OpenFileReadsThroughAGamePath) {
+  write("clp/bg.clp", "frames");
+  FILE* file = plat::open_file("CLP\\BG.clp", "rb");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(read_all(file), "frames");
+  std::fclose(file);
+}
+
+TEST_F(FilesTest, OpenFileRefusesDirectoriesAndMissingFiles) {
+  fs::create_directory("save");
+  for (const char* path : {"save", "SAVE\\", "missing.cfg"}) {
+    for (const char* mode : {"rb", "r"}) {
+      SCOPED_TRACE(std::string(path) + " " + mode);
+      FILE* file = plat::open_file(path, mode);
+      EXPECT_EQ(file, nullptr);
+      if (file) std::fclose(file);
+    }
+  }
+}
+
+TEST_F(FilesTest, OpenFileForWritingUsesTheExistingDirectory) {
+  fs::create_directory("save");
+  FILE* file = plat::open_file("SAVE\\Vorlix.sav", "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("saved", file);
+  std::fclose(file);
+  EXPECT_TRUE(fs::is_regular_file("save/Vorlix.sav"));
+  EXPECT_FALSE(fs::exists("SAVE"));
+}
+
+TEST_F(FilesTest, FileIsReadable) {
+  write("help.dat", "h");
+  fs::create_directory("wav");
+  EXPECT_TRUE(plat::file_is_readable("help.dat"));
+  EXPECT_TRUE(plat::file_is_readable("HELP.DAT"));
+  EXPECT_FALSE(plat::file_is_readable("wav"));
+  EXPECT_FALSE(plat::file_is_readable("missing.dat"));
+}
+
+// --- make_directory, current_directory ----------------------------------------
+
+TEST_F(FilesTest, MakeDirectory) {
+  EXPECT_TRUE(plat::make_directory("save"));
+  EXPECT_TRUE(fs::is_directory("save"));
+  EXPECT_TRUE(plat::make_directory("save"));   // already there
+  EXPECT_TRUE(plat::make_directory("SAVE\\"));  // the same one, in another case
+  EXPECT_FALSE(fs::exists("SAVE"));
+  write("vorlix.cfg", "");
+  EXPECT_FALSE(plat::make_directory("vorlix.cfg"));
+  EXPECT_FALSE(plat::make_directory("no\\parent"));
+}
+
+TEST_F(FilesTest, CurrentDirectoryIsTheWorkingDirectory) {
+  EXPECT_EQ(plat::current_directory(), root_.string());
+}
+
+// --- MappedFile ----------------------------------------------------------------
+
+TEST_F(FilesTest, MappedFileHoldsTheWholeFile) {
+  const std::string content("\x00\x01\xFFsprite", 9);
+  write("clp/a.clp", content);
+  plat::MappedFile mapped;
+  ASSERT_TRUE(mapped.open("CLP\\A.CLP"));
+  const auto bytes = mapped.bytes();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+  mapped.close();
+  EXPECT_TRUE(mapped.bytes().empty());
+}
+
+TEST_F(FilesTest, MappedFileRefusesEmptyFilesDirectoriesAndMissingFiles) {
+  write("empty.clp", "");
+  fs::create_directory("dir.clp");
+  for (const char* path : {"empty.clp", "dir.clp", "missing.clp"}) {
+    SCOPED_TRACE(path);
+    plat::MappedFile mapped;
+    EXPECT_FALSE(mapped.open(path));
+    EXPECT_TRUE(mapped.bytes().empty());
+  }
+}
+
+TEST_F(FilesTest, MappedFileReopenReplacesTheOldMapping) {
+  write("one.clp", "first");
+  write("two.clp", "second!");
+  write("empty.clp", "");
+  plat::MappedFile mapped;
+  ASSERT_TRUE(mapped.open("one.clp"));
+  ASSERT_TRUE(mapped.open("two.clp"));
+  EXPECT_EQ(std::string(mapped.bytes().begin(), mapped.bytes().end()), "second!");
+  // A failed open still lets the old mapping go.
+  EXPECT_FALSE(mapped.open("empty.clp"));
+  EXPECT_TRUE(mapped.bytes().empty());
+}
+
+// The mapping is private and outlives the descriptor: removing the file
+// afterwards does not take the bytes away.
+TEST_F(FilesTest, MappedFileOutlivesTheFileName) {
+  write("gone.clp", "still here");
+  plat::MappedFile mapped;
+  ASSERT_TRUE(mapped.open("gone.clp"));
+  fs::remove("gone.clp");
+  EXPECT_EQ(std::string(mapped.bytes().begin(), mapped.bytes().end()), "still here");
+}
+
+}  // namespace
