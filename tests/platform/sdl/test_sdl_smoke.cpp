@@ -1,0 +1,507 @@
+// The SDL backend on a real (virtual) display: runs under xvfb-run and skips
+// when no display can be opened.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plat/clock.h"
+#include "plat/dib.h"
+#include "plat/window.h"
+#include "queue.h"
+#include "sdl_window.h"
+
+namespace {
+
+using plat::Message;
+using plat::Msg;
+
+std::vector<Message> g_sent;                       // every message the procedure got
+std::function<void(plat::Window&, const Message&)> g_on_message;
+
+intptr_t record_proc(plat::Window& window, const Message& message) {
+  g_sent.push_back(message);
+  if (g_on_message) g_on_message(window, message);
+  return 0;
+}
+
+uint32_t pattern(int x, int image_y) {
+  return ((static_cast<uint32_t>(x) * 7 & 0xFF) << 16) | ((static_cast<uint32_t>(image_y) * 3 & 0xFF) << 8) |
+         (static_cast<uint32_t>(x + image_y) & 0xFF);
+}
+
+// Device row g, column x of the section as 0xRRGGBB.
+uint32_t dib_pixel(const plat::DibMemory& dib, int x, int g) {
+  const uint8_t* p = plat::device_row(dib, g) + 3 * x;
+  return p[0] | (p[1] << 8) | (p[2] << 16);
+}
+
+void put_dib_pixel(plat::DibMemory& dib, int x, int g, uint32_t rgb) {
+  uint8_t* p = plat::device_row(dib, g) + 3 * x;
+  p[0] = rgb & 0xFF;
+  p[1] = (rgb >> 8) & 0xFF;
+  p[2] = (rgb >> 16) & 0xFF;
+}
+
+// Image row y is device row y + 1; the spare device row 0 gets its own colour.
+std::unique_ptr<plat::DibMemory> make_pattern(int width, int height) {
+  auto dib = plat::allocate_dib_24(width, height);
+  for (int x = 0; x < width; ++x) put_dib_pixel(*dib, x, 0, 0x123456);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) put_dib_pixel(*dib, x, y + 1, pattern(x, y));
+  }
+  return dib;
+}
+
+std::vector<uint32_t> read_screen(SDL_Renderer* renderer, int width, int height) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, pixels.data(), width * 4), 0)
+      << SDL_GetError();
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+std::vector<Message> drain_queue() {
+  std::vector<Message> out;
+  Message message;
+  while (plat::peek_message(message)) out.push_back(message);
+  return out;
+}
+
+class SdlSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_sent.clear();
+    g_on_message = nullptr;
+    plat::WindowDesc desc;
+    desc.title = "Vorlix";
+    desc.class_name = "OMainWindow";
+    desc.width = 800;
+    desc.height = 600;
+    desc.background_rgb = 0xCCCCFF;
+    desc.style = 0x800B0000;
+    desc.class_style = plat::kClassDblClks | plat::kClassNoClose;
+    plat::CreateFailure failure = plat::CreateFailure::None;
+    owner_ = plat::create_window(desc, record_proc, &failure);
+    if (failure == plat::CreateFailure::RegisterClass) GTEST_SKIP() << "no display: " << SDL_GetError();
+    ASSERT_NE(owner_, nullptr) << SDL_GetError();
+    window_ = static_cast<plat::sdl::SdlWindow*>(owner_.get());
+    plat::detail::clear_queue();
+  }
+
+  void TearDown() override {
+    if (owner_) owner_->destroy();
+    owner_.reset();
+    drain_queue();
+    plat::detail::clear_queue();
+    g_on_message = nullptr;
+  }
+
+  // Waits for SDL and the X server to agree, then takes what came.
+  std::vector<Message> settle() {
+    std::vector<Message> out;
+    for (int i = 0; i < 10; ++i) {
+      SDL_Delay(10);
+      for (const Message& m : drain_queue()) out.push_back(m);
+    }
+    return out;
+  }
+
+  std::unique_ptr<plat::Window> owner_;
+  plat::sdl::SdlWindow* window_ = nullptr;
+};
+
+TEST_F(SdlSmoke, CreateSendsCreateAndMakesABorderlessWindowOfTheClientSize) {
+  ASSERT_FALSE(g_sent.empty());
+  EXPECT_EQ(g_sent.front().msg, Msg::Create);
+  window_->show(plat::kShowNormal);
+  EXPECT_EQ(window_->client_size(), (plat::Size{800, 600}));
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_->native(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  const Uint32 flags = SDL_GetWindowFlags(window_->native());
+  EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
+  EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
+  EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+  EXPECT_STREQ(SDL_GetWindowTitle(window_->native()), "Vorlix");
+  // The first show tells the procedure and paints synchronously.
+  bool shown = false, painted = false;
+  for (const Message& m : g_sent) {
+    shown |= m.msg == Msg::ShowWindow;
+    painted |= m.msg == Msg::Paint;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(painted);
+  // Nothing presented yet: the class background.
+  const auto screen = read_screen(window_->renderer(), 800, 600);
+  EXPECT_EQ(screen[0], 0xCCCCFFu);
+  EXPECT_EQ(screen[599 * 800 + 799], 0xCCCCFFu);
+}
+
+TEST_F(SdlSmoke, PresentedFrameReachesTheScreenPixelForPixel) {
+  window_->show(plat::kShowNormal);
+  auto dib = make_pattern(800, 600);
+  // Image row 0 is device row 1.
+  window_->present(*dib, 0, 1, 800, 600, 0, 0);
+  window_->flush();
+  const auto screen = read_screen(window_->renderer(), 800, 600);
+  int wrong = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) wrong += screen[static_cast<size_t>(y) * 800 + x] != pattern(x, y);
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(screen[0], pattern(0, 0));
+  EXPECT_EQ(screen[599 * 800 + 799], pattern(799, 599));
+}
+
+TEST_F(SdlSmoke, IdleWaitPutsPresentsOnTheScreen) {
+  window_->show(plat::kShowNormal);
+  window_->set_auto_flush(false);
+  auto dib = make_pattern(100, 50);
+  window_->present(*dib, 0, 1, 100, 50, 300, 200);
+  EXPECT_TRUE(window_->needs_flush());
+  plat::idle_wait_until(plat::time_ms() + 1);
+  EXPECT_FALSE(window_->needs_flush());
+  const auto screen = read_screen(window_->renderer(), 800, 600);
+  EXPECT_EQ(screen[200 * 800 + 300], pattern(0, 0));
+  EXPECT_EQ(screen[249 * 800 + 399], pattern(99, 49));
+  EXPECT_EQ(screen[250 * 800 + 400], 0xCCCCFFu);
+}
+
+// Every rectangle, however far outside the section or the client area, ends
+// up exactly as a per-pixel reading of the contract says, and reads nothing
+// outside the section.
+TEST_F(SdlSmoke, PresentClipsToTheSectionAndTheClientArea) {
+  struct Case {
+    int src_left, src_top, width, height, dst_x, dst_y;
+  };
+  const Case cases[] = {
+      {0, 1, 64, 48, 0, 0},             // whole section
+      {0, 0, 64, 49, 10, 10},           // the spare row included
+      {-20, -5, 64, 48, 100, 100},      // starts before the section
+      {30, 20, 500, 500, 5, 5},         // runs past the section
+      {0, 1, 64, 48, -30, -40},         // lands above and left of the client area
+      {0, 1, 64, 48, 780, 590},         // lands past its right and bottom
+      {0, 1, 64, 48, 900, 700},         // entirely outside
+      {64, 1, 10, 10, 0, 0},            // right of the section
+      {0, 49, 10, 10, 0, 0},            // above the section's rows
+      {0, 1, 0, 48, 0, 0},              // empty
+      {0, 1, -64, 48, 0, 0},            // negative size
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MAX - 5, 1, INT_MAX, 48, INT_MIN, 0},
+      {-1000000, -1000000, 2000000, 2000000, 50, 60},
+  };
+  window_->set_auto_flush(false);
+  auto dib = make_pattern(64, 48);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.src_left << "," << c.src_top << " " << c.width << "x" << c.height
+                                      << " -> " << c.dst_x << "," << c.dst_y);
+    window_->create_flip_surfaces();  // a black front buffer
+    window_->present(*dib, c.src_left, c.src_top, c.width, c.height, c.dst_x, c.dst_y);
+    const auto& front = window_->front_buffer();
+    const int64_t off_x = int64_t{c.dst_x} - c.src_left, off_y = int64_t{c.dst_y} - c.src_top;
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        const int64_t sx = x - off_x, g = y - off_y;
+        const bool inside = sx >= c.src_left && sx < int64_t{c.src_left} + c.width && sx >= 0 && sx < 64 &&
+                            g >= c.src_top && g < int64_t{c.src_top} + c.height && g >= 0 && g < 49;
+        const uint32_t expected = inside ? dib_pixel(*dib, static_cast<int>(sx), static_cast<int>(g)) : 0;
+        wrong += front[static_cast<size_t>(y) * 800 + x] != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST_F(SdlSmoke, PlacementSendsSizeOnlyWhenTheClientSizeChanges) {
+  window_->show(plat::kShowNormal);
+  // The game places its window again from its Size handler.
+  int size_messages = 0;
+  g_on_message = [&](plat::Window& w, const Message& m) {
+    if (m.msg != Msg::Size) return;
+    ++size_messages;
+    w.set_placement(40, 30, static_cast<int>(m.lparam & 0xFFFF), static_cast<int>(m.lparam >> 16));
+  };
+  window_->set_placement(40, 30, 800, 600);
+  EXPECT_EQ(size_messages, 0);
+  window_->set_placement(40, 30, 400, 300);
+  EXPECT_EQ(size_messages, 1);
+  EXPECT_EQ(g_sent.back().msg, Msg::Size);
+  EXPECT_EQ(g_sent.back().lparam, plat::make_point_lparam(400, 300));
+  EXPECT_EQ(window_->client_size(), (plat::Size{400, 300}));
+  EXPECT_EQ(window_->position(), (plat::Point{40, 30}));
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_->native(), &w, &h);
+  EXPECT_EQ(w, 400);
+  EXPECT_EQ(h, 300);
+  // The window system's own echo of that resize is no second Size.
+  g_on_message = nullptr;
+  for (const Message& m : settle()) {
+    EXPECT_NE(m.msg, Msg::Size);
+  }
+  // What was shown stays, the rest of a grown area is background.
+  auto dib = make_pattern(10, 10);
+  window_->present(*dib, 0, 1, 10, 10, 0, 0);
+  window_->set_placement(40, 30, 500, 400);
+  EXPECT_EQ(window_->front_buffer()[0], pattern(0, 0));
+  EXPECT_EQ(window_->front_buffer()[399 * 500 + 499], 0xCCCCFFu);
+}
+
+TEST_F(SdlSmoke, ClipboardTextComesInTheOemCodePageCutToLength) {
+  ASSERT_EQ(SDL_SetClipboardText("caf\xC3\xA9 \xE2\x82\xAC!"), 0) << SDL_GetError();  // "café €!"
+  EXPECT_EQ(window_->clipboard_oem_text(100), std::optional<std::string>("caf\x82 ?!"));
+  EXPECT_EQ(window_->clipboard_oem_text(4), std::optional<std::string>("caf\x82"));
+  EXPECT_EQ(window_->clipboard_oem_text(0), std::nullopt);
+  ASSERT_EQ(SDL_SetClipboardText(""), 0);
+  EXPECT_EQ(window_->clipboard_oem_text(100), std::nullopt);
+}
+
+TEST_F(SdlSmoke, CursorIsMeasuredFromThePlaceAskedFor) {
+  window_->show(plat::kShowNormal);
+  window_->set_placement(100, 50, 800, 600);
+  SDL_WarpMouseGlobal(500, 400);
+  EXPECT_EQ(window_->cursor_client(), (plat::Point{400, 350}));
+  window_->set_placement(300, 10, 800, 600);
+  EXPECT_EQ(window_->cursor_client(), (plat::Point{200, 390}));
+}
+
+// Both ways the window system asks a window to close come to the game as its
+// own Alt+F4.
+TEST_F(SdlSmoke, CloseRequestsArriveAsAltF4) {
+  window_->show(plat::kShowNormal);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(window_->native());
+  for (SDL_Event event : {quit, close}) {
+    settle();
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    std::vector<Message> keys;
+    for (const Message& m : drain_queue()) {
+      if (m.msg == Msg::SysKeyDown || m.msg == Msg::KeyDown) keys.push_back(m);
+    }
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].msg, Msg::SysKeyDown);
+    EXPECT_EQ(keys[0].wparam, static_cast<uintptr_t>(plat::vk::F4));
+    EXPECT_TRUE(keys[0].lparam & plat::kKeyAltDown);
+    EXPECT_EQ(keys[0].target, window_);
+  }
+}
+
+TEST_F(SdlSmoke, InputEventsBecomeWindowMessages) {
+  window_->show(plat::kShowNormal);
+  settle();
+  const uint32_t id = SDL_GetWindowID(window_->native());
+  auto key = [id](Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = id;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    return e;
+  };
+  auto button = [id](Uint32 type, Uint8 which, int clicks, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = id;
+    e.button.button = which;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = static_cast<Uint8>(clicks);
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  };
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  text.text.windowID = id;
+  SDL_strlcpy(text.text.text, "\xC3\xA9", sizeof(text.text.text));  // U+00E9
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = id;
+  motion.motion.x = 12;
+  motion.motion.y = 34;
+  SDL_Event expose{};
+  expose.type = SDL_WINDOWEVENT;
+  expose.window.windowID = id;
+  expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_Event focus = expose;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_Event minimised = expose;
+  minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::vector<Message> expected;
+  };
+  const auto at = plat::make_point_lparam;
+  const Case cases[] = {
+      {"ctrl+a types ^A", {key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL)},
+       {{window_, Msg::KeyDown, 'A', 1}, {window_, Msg::Char, 1, 1}}},
+      {"release", {key(SDL_KEYUP, SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE)},
+       {{window_, Msg::KeyUp, plat::vk::Left, 1}}},
+      {"keypad with NumLock off", {key(SDL_KEYDOWN, SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NONE)},
+       {{window_, Msg::KeyDown, plat::vk::Up, 1}}},
+      {"unmapped key", {key(SDL_KEYDOWN, SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE)}, {}},
+      {"text in code page 1252", {text}, {{window_, Msg::Char, 0xE9, 1}}},
+      {"motion", {motion}, {{window_, Msg::MouseMove, 0, at(12, 34)}}},
+      {"double click", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 5, 6)},
+       {{window_, Msg::LButtonDblClk, 0, at(5, 6)}}},
+      {"right button up", {button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 7, 8)},
+       {{window_, Msg::RButtonUp, 0, at(7, 8)}}},
+      {"exposures in one batch paint once", {expose, expose, expose}, {{window_, Msg::Paint, 0, 0}}},
+      {"focus lost", {focus}, {{window_, Msg::Activate, 0, 0}}},
+      {"minimised", {minimised}, {{window_, Msg::Size, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    const auto got = drain_queue();
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].target, c.expected[i].target);
+      EXPECT_EQ(got[i].msg, c.expected[i].msg);
+      EXPECT_EQ(got[i].wparam, c.expected[i].wparam);
+      EXPECT_EQ(got[i].lparam, c.expected[i].lparam);
+    }
+  }
+}
+
+TEST_F(SdlSmoke, WithoutTheDoubleClickStyleEveryPressIsPlain) {
+  owner_->destroy();
+  owner_.reset();
+  plat::WindowDesc desc;
+  desc.width = 200;
+  desc.height = 100;
+  owner_ = plat::create_window(desc, record_proc, nullptr);
+  ASSERT_NE(owner_, nullptr);
+  window_ = static_cast<plat::sdl::SdlWindow*>(owner_.get());
+  settle();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = SDL_GetWindowID(window_->native());
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.clicks = 2;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  const auto got = drain_queue();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].msg, Msg::LButtonDown);
+}
+
+TEST_F(SdlSmoke, ZeroSizeTakesTheSystemsDefault) {
+  owner_->destroy();
+  owner_.reset();
+  plat::WindowDesc desc;
+  desc.width = 0;
+  desc.height = 300;
+  owner_ = plat::create_window(desc, record_proc, nullptr);
+  ASSERT_NE(owner_, nullptr);
+  EXPECT_EQ(owner_->client_size(), (plat::Size{640, 480}));
+}
+
+TEST_F(SdlSmoke, FullScreenWithoutTheModeLetterboxesTheFrameAndReleaseRestores) {
+  window_->show(plat::kShowNormal);
+  window_->set_placement(100, 80, 800, 600);
+  settle();
+  const plat::Size desktop = plat::desktop_size();
+  ASSERT_EQ(desktop, (plat::Size{1280, 1024})) << "the test display is 1280x1024";
+
+  ASSERT_TRUE(window_->acquire_exclusive());
+  ASSERT_TRUE(window_->set_display_mode(800, 600, 32));
+  ASSERT_TRUE(window_->create_flip_surfaces());
+  settle();
+  EXPECT_TRUE(window_->full_screen());
+  EXPECT_EQ(window_->client_size(), (plat::Size{800, 600}));
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_->native(), &w, &h);
+  EXPECT_EQ(w, desktop.width);
+  EXPECT_EQ(h, desktop.height);
+  EXPECT_TRUE(SDL_GetWindowFlags(window_->native()) & SDL_WINDOW_FULLSCREEN);
+
+  auto dib = make_pattern(800, 600);
+  window_->present(*dib, 0, 1, 800, 600, 0, 0);
+  window_->flush();
+  // 800x600 scaled by 1.6 to 1280x960, bars of 32 rows above and below.
+  SDL_Surface* out = SDL_GetWindowSurface(window_->native());
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(out->w, 1280);
+  ASSERT_EQ(out->h, 1024);
+  auto out_pixel = [out](int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch;
+    Uint32 raw = 0;
+    SDL_memcpy(&raw, row + 4 * x, 4);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(raw, out->format, &r, &g, &b);
+    return (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
+  };
+  EXPECT_EQ(out_pixel(0, 0), 0u);
+  EXPECT_EQ(out_pixel(640, 31), 0u);
+  EXPECT_EQ(out_pixel(1279, 1023), 0u);
+  EXPECT_EQ(out_pixel(640, 992), 0u);
+  EXPECT_EQ(out_pixel(0, 32), pattern(0, 0));
+  EXPECT_EQ(out_pixel(1279, 991), pattern(799, 599));
+  EXPECT_EQ(out_pixel(16 * 100 / 10, 32 + 16 * 50 / 10), pattern(100, 50));
+  // The cursor is read in the frame's coordinates.
+  SDL_WarpMouseGlobal(16 * 200 / 10, 32 + 16 * 100 / 10);
+  EXPECT_EQ(window_->cursor_client(), (plat::Point{200, 100}));
+
+  window_->release_exclusive();
+  settle();
+  EXPECT_FALSE(window_->full_screen());
+  EXPECT_FALSE(SDL_GetWindowFlags(window_->native()) & SDL_WINDOW_FULLSCREEN);
+  SDL_GetWindowSize(window_->native(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(window_->client_size(), (plat::Size{800, 600}));
+  EXPECT_EQ(window_->position(), (plat::Point{100, 80}));
+  window_->flush();
+  const auto screen = read_screen(window_->renderer(), 800, 600);
+  EXPECT_EQ(screen[0], pattern(0, 0));
+  EXPECT_EQ(screen[599 * 800 + 799], pattern(799, 599));
+}
+
+// A message posted from another thread ends the wait at once.
+TEST_F(SdlSmoke, PostFromAnotherThreadWakesTheIdleWait) {
+  window_->show(plat::kShowNormal);
+  settle();
+  const uint32_t start = plat::time_ms();
+  std::thread poster([this] {
+    SDL_Delay(50);
+    window_->post(Msg::MixerControlChange, 7, 0);
+  });
+  // Other events may end a wait early too; only a missed wake makes one
+  // run to its deadline.
+  while (plat::detail::queue_empty() && plat::time_ms() - start < 10000) plat::idle_wait_until(start + 20000);
+  poster.join();
+  EXPECT_LT(plat::time_ms() - start, 10000u);
+  bool got = false;
+  for (const Message& m : drain_queue()) got |= m.msg == Msg::MixerControlChange && m.wparam == 7;
+  EXPECT_TRUE(got);
+}
+
+TEST_F(SdlSmoke, IdleWaitReturnsAtOnceWhenTheDeadlineHasPassed) {
+  const uint32_t now = plat::time_ms();
+  // Deadlines behind the clock, some of them numerically ahead of it
+  // because the subtraction wrapped.
+  for (uint32_t deadline : {now, now - 1, now - 1000, now - 0x40000000u, now - 0x7FF00000u}) {
+    plat::idle_wait_until(deadline);
+  }
+  EXPECT_LT(plat::time_ms() - now, 10000u);
+}
+
+}  // namespace
