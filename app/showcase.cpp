@@ -129,7 +129,7 @@ void ShowcaseWindow::OnTick(uint32_t elapsed) {
     if (m.x < 0 || m.x > kWidth - m.bitmap->Width()) m.vx = -m.vx;
     if (m.y < 0 || m.y > kHeight - m.bitmap->Height()) m.vy = -m.vy;
   }
-  for (const plat::Rect& r : old) m_BackBuffer.Blit(&m_Scene, r.left, r.top, &r);
+  for (const plat::Rect& r : old) m_BackBuffer.Blit(&m_Scene, 0, 0, &r);
   DrawMovers();
   for (size_t i = 0; i < m_Movers.size(); ++i) {
     const plat::Rect& a = old[i];

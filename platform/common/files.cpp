@@ -67,7 +67,7 @@ std::string resolve_case(const std::string& path) {
   std::string resolved;
   size_t pos = 0;
   if (path.front() == '/') {
-    resolved = "/";
+    resolved.push_back('/');
     pos = 1;
   }
   bool lost = false;
@@ -159,7 +159,7 @@ std::string current_directory() {
 
 std::vector<std::string> find_files(std::string_view dir, std::string_view pattern) {
   std::string native = native_path(dir);
-  if (native.empty()) native = ".";
+  if (native.empty()) native.push_back('.');
   DIR* handle = ::opendir(native.c_str());
   if (!handle) return {};
   const std::string glob = fnmatch_pattern(pattern);

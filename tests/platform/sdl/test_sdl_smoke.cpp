@@ -177,6 +177,18 @@ TEST_F(SdlSmoke, IdleWaitPutsPresentsOnTheScreen) {
   EXPECT_EQ(screen[250 * 800 + 400], 0xCCCCFFu);
 }
 
+// A handler that presents again and again without going back to the loop
+// still shows a frame every so often.
+TEST_F(SdlSmoke, PresentFlushesByItselfOnceAFramesTimeHasPassed) {
+  window_->show(plat::kShowNormal);
+  auto dib = make_pattern(100, 50);
+  window_->flush();
+  SDL_Delay(20);
+  window_->present(*dib, 0, 1, 100, 50, 0, 0);
+  EXPECT_FALSE(window_->needs_flush());
+  EXPECT_EQ(read_screen(window_->renderer(), 800, 600)[0], pattern(0, 0));
+}
+
 // Every rectangle, however far outside the section or the client area, ends
 // up exactly as a per-pixel reading of the contract says, and reads nothing
 // outside the section.

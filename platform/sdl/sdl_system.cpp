@@ -1,0 +1,99 @@
+// The SDL backend's clock, system calls, message box and screen queries.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "plat/clock.h"
+#include "plat/codepage.h"
+#include "plat/dib.h"
+#include "plat/system.h"
+#include "plat/window.h"
+#include "sdl_video.h"
+#include "sdl_window.h"
+
+namespace plat {
+
+// --- clock ----------------------------------------------------------------------
+
+uint32_t time_ms() { return SDL_GetTicks(); }
+
+// SDL's clock already counts whole milliseconds; there is no period to raise.
+unsigned timer_min_period() { return 1; }
+bool timer_begin_period(unsigned /*period*/) { return true; }
+void timer_end_period(unsigned /*period*/) {}
+
+int64_t calendar_seconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+LocalDate local_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  LocalDate date;
+  if (localtime_r(&now, &parts) == nullptr) return date;
+  date.day = parts.tm_mday;
+  date.month = parts.tm_mon + 1;
+  date.years_since_1900 = parts.tm_year;
+  return date;
+}
+
+// --- system -------------------------------------------------------------------
+
+void shell_open(std::string_view url) {
+  // SDL hands the link to the desktop's opener as a single argument; no
+  // shell ever parses it.
+  const std::string link(url);
+  SDL_OpenURL(link.c_str());
+}
+
+OsVersion os_version() { return OsVersion{10, 0}; }
+
+void exit_process(int code) { std::exit(code); }
+
+// --- pixels -------------------------------------------------------------------
+
+std::unique_ptr<DibMemory> create_dib_24(int width, int height) { return allocate_dib_24(width, height); }
+
+bool screen_dc_available() { return true; }
+
+// --- screen and input state ----------------------------------------------------
+
+Size desktop_size() {
+  SDL_DisplayMode mode{};
+  if (sdl::ensure_video()) {
+    const sdl::SdlWindow* window = sdl::window_for_id(0);
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window->native()) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) return Size{mode.w, mode.h};
+  }
+  // No display to ask: a common desktop size keeps centring sensible.
+  return Size{1024, 768};
+}
+
+int logical_dpi_y() { return 96; }
+
+uint8_t async_shift_state() {
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  uint8_t bits = 0;
+  if (keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT]) bits |= kShiftBit;
+  if (keys[SDL_SCANCODE_LCTRL] || keys[SDL_SCANCODE_RCTRL]) bits |= kCtrlBit;
+  if (keys[SDL_SCANCODE_LALT] || keys[SDL_SCANCODE_RALT]) bits |= kAltBit;
+  return bits;
+}
+
+int message_box(std::string_view text, std::string_view caption, uint32_t /*flags*/) {
+  const std::string text_utf8 = cp1252_to_utf8(text);
+  const std::string caption_utf8 = cp1252_to_utf8(caption);
+  const sdl::SdlWindow* owner = sdl::window_for_id(0);
+  if (SDL_ShowSimpleMessageBox(0, caption_utf8.c_str(), text_utf8.c_str(),
+                               owner != nullptr ? owner->native() : nullptr) != 0) {
+    // No display to show it on: the text must still reach someone.
+    std::fprintf(stderr, "%s%s%s\n", caption_utf8.c_str(), caption_utf8.empty() ? "" : ": ", text_utf8.c_str());
+  }
+  return kIdOk;
+}
+
+int startup_show_command() { return kShowNormal; }
+
+}  // namespace plat

@@ -1,0 +1,396 @@
+#include "sdl_window.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "plat/clock.h"
+#include "plat/codepage.h"
+#include "queue.h"
+#include "sdl_video.h"
+
+namespace plat::sdl {
+
+namespace {
+
+// A presented picture that waits longer than this for the loop to come back
+// is put on the screen from inside present.
+constexpr uint32_t kFrameMs = 16;
+
+// Win32's CW_USEDEFAULT size, as near as a fixed answer gets.
+constexpr int kDefaultWidth = 640, kDefaultHeight = 480;
+
+std::vector<SdlWindow*>& live_windows() {
+  static std::vector<SdlWindow*> windows;
+  return windows;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+// Blue, green, red bytes to XRGB8888. On little-endian machines four bytes
+// read at once are the pixel plus the next one's blue; the last pixel of a
+// row is read bytewise so that nothing past the row is touched.
+void convert_row(const uint8_t* in, uint32_t* out, int64_t count) {
+  int64_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 1 < count; ++i, in += 3) {
+      uint32_t pixel;
+      std::memcpy(&pixel, in, sizeof pixel);
+      out[i] = pixel & 0xFFFFFF;
+    }
+  }
+  for (; i < count; ++i, in += 3) {
+    out[i] = static_cast<uint32_t>(in[0]) | (static_cast<uint32_t>(in[1]) << 8) |
+             (static_cast<uint32_t>(in[2]) << 16);
+  }
+}
+
+}  // namespace
+
+SdlWindow* window_for_id(uint32_t window_id) {
+  const auto& windows = live_windows();
+  if (window_id == 0) return windows.empty() ? nullptr : windows.front();
+  // Events still queued for a window that is gone belong to nobody.
+  for (SdlWindow* window : windows) {
+    if (SDL_GetWindowID(window->native()) == window_id) return window;
+  }
+  return nullptr;
+}
+
+void for_each_window(void (*fn)(SdlWindow&)) {
+  // By index, without a copy: called on every pump, and no callee closes a
+  // window.
+  const auto& windows = live_windows();
+  for (size_t i = 0; i < windows.size(); ++i) fn(*windows[i]);
+}
+
+SdlWindow::SdlWindow(const WindowDesc& desc, WindowProc proc) : Window(desc, proc) {}
+
+SdlWindow::~SdlWindow() { close_native(); }
+
+bool SdlWindow::open(int width, int height) {
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if ((desc_.style & kStyleCaption) != kStyleCaption) flags |= SDL_WINDOW_BORDERLESS;
+  const std::string title = cp1252_to_utf8(desc_.title);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                             flags);
+  if (window_ == nullptr) return false;
+  // Software rendering: the game draws every pixel itself and the copy is
+  // small, so no driver is worth depending on.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  client_ = Size{width, height};
+  front_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), desc_.background_rgb & 0xFFFFFF);
+  if (renderer_ == nullptr || !make_texture()) {
+    close_native();
+    return false;
+  }
+  SDL_GetWindowPosition(window_, &position_.x, &position_.y);
+  mark_dirty(Rect{0, 0, width, height});
+  live_windows().push_back(this);
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlWindow::close_native() {
+  auto& windows = live_windows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlWindow::on_destroyed() { close_native(); }
+
+bool SdlWindow::make_texture() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, client_.width,
+                               client_.height);
+  return texture_ != nullptr;
+}
+
+void SdlWindow::fill_front(uint32_t rgb) {
+  std::fill(front_.begin(), front_.end(), rgb);
+  mark_dirty(Rect{0, 0, client_.width, client_.height});
+}
+
+void SdlWindow::resize_client(int width, int height) {
+  // What the window showed stays where the size allows; new area gets the
+  // class background, as a fresh window would.
+  std::vector<uint32_t> next(static_cast<size_t>(width) * static_cast<size_t>(height),
+                             desc_.background_rgb & 0xFFFFFF);
+  const int keep_w = std::min(width, client_.width);
+  const int keep_h = std::min(height, client_.height);
+  for (int y = 0; y < keep_h; ++y) {
+    std::memcpy(&next[static_cast<size_t>(y) * width], &front_[static_cast<size_t>(y) * client_.width],
+                static_cast<size_t>(keep_w) * sizeof(uint32_t));
+  }
+  front_.swap(next);
+  client_ = Size{width, height};
+  dirty_ = Rect{};
+  if (renderer_ != nullptr) make_texture();
+  mark_dirty(Rect{0, 0, width, height});
+}
+
+void SdlWindow::mark_dirty(const Rect& area) { dirty_ = unite(dirty_, area); }
+
+void SdlWindow::become_visible() {
+  if (visible_) return;
+  visible_ = true;
+  send(Msg::ShowWindow, 1, 0);
+}
+
+void SdlWindow::show(int show_cmd) {
+  show_window(show_cmd);
+  if (!painted_ && visible_) {
+    painted_ = true;
+    send(Msg::Paint);
+  }
+  flush();
+}
+
+void SdlWindow::show_window(int show_cmd) {
+  if (window_ == nullptr) return;
+  switch (show_cmd) {
+    case 0:  // hide
+      SDL_HideWindow(window_);
+      visible_ = false;
+      return;
+    case kShowMinimize:
+      SDL_ShowWindow(window_);
+      SDL_MinimizeWindow(window_);
+      break;
+    case kShowRestore:
+      SDL_ShowWindow(window_);
+      SDL_RestoreWindow(window_);
+      break;
+    default:  // normal, maximised (the window has a fixed size) and the rest
+      SDL_ShowWindow(window_);
+      break;
+  }
+  become_visible();
+}
+
+void SdlWindow::set_placement(int x, int y, int width, int height) {
+  if (window_ == nullptr) return;
+  position_ = Point{x, y};
+  const bool resize = width > 0 && height > 0 && (width != client_.width || height != client_.height);
+  // In full screen the native window belongs to the display; the place and
+  // size asked for are applied when full screen ends.
+  if (!full_screen_) {
+    SDL_SetWindowPosition(window_, x, y);
+    if (resize) SDL_SetWindowSize(window_, width, height);
+    SDL_ShowWindow(window_);
+    visible_ = true;
+  }
+  if (resize) {
+    resize_client(width, height);
+    // Only a real change is reported: the game places its window from its
+    // own Size handler.
+    send(Msg::Size, 0, make_point_lparam(width, height));
+  }
+}
+
+Point SdlWindow::cursor_client() const {
+  int gx = 0, gy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  if (!full_screen_ || renderer_ == nullptr) {
+    // Against the place we asked for: the window manager reports moves late,
+    // and a drag that follows the cursor must not chase its own echo.
+    return Point{gx - position_.x, gy - position_.y};
+  }
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
+  return Point{static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly))};
+}
+
+bool SdlWindow::is_foreground() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SdlWindow::present(const DibMemory& src, int src_left, int src_top_device, int width, int height,
+                        int dst_x, int dst_y) {
+  if (src.bits == nullptr || width <= 0 || height <= 0 || front_.empty()) return;
+  // The source rectangle, in 64 bits so that no argument can overflow, is
+  // cut to the section and then to where it lands in the client area.
+  const int64_t off_x = int64_t{dst_x} - src_left;
+  const int64_t off_y = int64_t{dst_y} - src_top_device;
+  const int64_t left = std::max<int64_t>({src_left, 0, -off_x});
+  const int64_t top = std::max<int64_t>({src_top_device, 0, -off_y});
+  const int64_t right = std::min<int64_t>({int64_t{src_left} + width, src.width, client_.width - off_x});
+  const int64_t bottom = std::min<int64_t>({int64_t{src_top_device} + height, src.rows, client_.height - off_y});
+  if (right <= left || bottom <= top) return;
+  for (int64_t g = top; g < bottom; ++g) {
+    const uint8_t* in = device_row(src, static_cast<int>(g)) + 3 * left;
+    uint32_t* out = front_.data() + (g + off_y) * client_.width + (left + off_x);
+    convert_row(in, out, right - left);
+  }
+  mark_dirty(Rect{static_cast<int>(left + off_x), static_cast<int>(top + off_y), static_cast<int>(right + off_x),
+                  static_cast<int>(bottom + off_y)});
+  if (auto_flush_ && time_ms() - last_flush_ms_ >= kFrameMs) flush();
+}
+
+void SdlWindow::flush() {
+  if (renderer_ == nullptr || texture_ == nullptr) return;
+  if (!dirty_.empty()) {
+    const SDL_Rect area{dirty_.left, dirty_.top, dirty_.width(), dirty_.height()};
+    const uint32_t* first = front_.data() + static_cast<size_t>(dirty_.top) * client_.width + dirty_.left;
+    SDL_UpdateTexture(texture_, &area, first, client_.width * static_cast<int>(sizeof(uint32_t)));
+  }
+  // The whole frame each time: the renderer's target does not keep the last
+  // one, and in scaled full screen the bars around it need clearing.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect whole{0, 0, client_.width, client_.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
+  SDL_RenderPresent(renderer_);
+  dirty_ = Rect{};
+  force_flush_ = false;
+  last_flush_ms_ = time_ms();
+}
+
+std::optional<std::string> SdlWindow::clipboard_oem_text(size_t max_chars) {
+  if (!video_up() || !SDL_HasClipboardText()) return std::nullopt;
+  char* utf8 = SDL_GetClipboardText();
+  if (utf8 == nullptr) return std::nullopt;
+  std::string text = utf8_to_cp437(utf8);
+  SDL_free(utf8);
+  if (text.size() > max_chars) text.resize(max_chars);
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+bool SdlWindow::set_display_mode(int width, int height, int /*bits_per_pixel*/) {
+  if (window_ == nullptr || width <= 0 || height <= 0) return false;
+  SDL_DisplayMode wanted{};
+  wanted.w = width;
+  wanted.h = height;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetClosestDisplayMode(display, &wanted, &mode) != nullptr) {
+    SDL_SetWindowDisplayMode(window_, &mode);
+  }
+  int got_w = 0, got_h = 0;
+  const bool switched = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+  SDL_GetWindowSize(window_, &got_w, &got_h);
+  if (!switched || got_w != width || got_h != height) {
+    // No such mode (a virtual display offers only its own): cover the
+    // desktop and scale the picture into it, bars at the sides.
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      SDL_SetWindowFullscreen(window_, 0);
+      return false;
+    }
+  }
+  SDL_RenderSetLogicalSize(renderer_, width, height);
+  full_screen_ = true;
+  force_flush_ = true;
+  return true;
+}
+
+bool SdlWindow::create_flip_surfaces() {
+  fill_front(0);
+  return true;
+}
+
+void SdlWindow::release_exclusive() {
+  if (!full_screen_ || window_ == nullptr) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  // No logical size in a window: the window is the client area, pixel for
+  // pixel, whatever size it is given later.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  full_screen_ = false;
+  SDL_SetWindowSize(window_, client_.width, client_.height);
+  SDL_SetWindowPosition(window_, position_.x, position_.y);
+  force_flush_ = true;
+}
+
+void SdlWindow::handle_window_event(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+      if (!visible_) {
+        visible_ = true;
+        detail::enqueue(Message{this, Msg::ShowWindow, 1, 0});
+      }
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      visible_ = false;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      expose_pending_ = true;
+      force_flush_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      if (full_screen_ || event.data1 <= 0 || event.data2 <= 0) break;
+      // The client area keeps the size the game gave it; a size forced on
+      // the window from outside is only reported, so that the game can put
+      // its window back.
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      if (w != client_.width || h != client_.height) {
+        detail::enqueue(Message{this, Msg::Size, 0, make_point_lparam(client_.width, client_.height)});
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+      detail::enqueue(Message{this, Msg::Size, 1, 0});
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      detail::enqueue(Message{this, Msg::Size, 0, make_point_lparam(client_.width, client_.height)});
+      force_flush_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      detail::enqueue(Message{this, Msg::Activate, 1, 0});
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      detail::enqueue(Message{this, Msg::Activate, 0, 0});
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindow::end_batch() {
+  if (!expose_pending_) return;
+  expose_pending_ = false;
+  detail::enqueue(Message{this, Msg::Paint, 0, 0});
+}
+
+}  // namespace plat::sdl
+
+namespace plat {
+
+std::unique_ptr<Window> create_window(const WindowDesc& desc, WindowProc proc, CreateFailure* failure) {
+  auto fail = [failure](CreateFailure why) -> std::unique_ptr<Window> {
+    if (failure != nullptr) *failure = why;
+    return nullptr;
+  };
+  if (failure != nullptr) *failure = CreateFailure::None;
+  // The class name is what the X11 window class is built from; it is read
+  // when the window is made.
+  if (!desc.class_name.empty()) setenv("SDL_VIDEO_X11_WMCLASS", desc.class_name.c_str(), 0);
+  if (!sdl::ensure_video()) return fail(CreateFailure::RegisterClass);
+  const bool chosen = desc.width > 0 && desc.height > 0;
+  auto window = std::make_unique<sdl::SdlWindow>(desc, proc);
+  if (!window->open(chosen ? desc.width : sdl::kDefaultWidth, chosen ? desc.height : sdl::kDefaultHeight)) {
+    return fail(CreateFailure::CreateWindow);
+  }
+  // A procedure that refuses its Create message fails the creation.
+  if (window->send(Msg::Create) == -1) {
+    window->destroy();
+    return fail(CreateFailure::CreateWindow);
+  }
+  return window;
+}
+
+}  // namespace plat

@@ -1,0 +1,94 @@
+#pragma once
+
+// The SDL window behind plat::Window. The game draws into its own 24-bit
+// sections and presents rectangles of them; those land in a CPU front
+// buffer, and the dirty part of it goes to the screen through one streaming
+// texture when the loop next pumps events, waits, or when presents have
+// gone unseen for a frame's time.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "plat/window.h"
+
+namespace plat::sdl {
+
+class SdlWindow final : public Window {
+ public:
+  SdlWindow(const WindowDesc& desc, WindowProc proc);
+  ~SdlWindow() override;
+
+  // Makes the native window, renderer and texture; false when SDL refuses.
+  bool open(int width, int height);
+
+  void show(int show_cmd) override;
+  void show_window(int show_cmd) override;
+  void set_placement(int x, int y, int width, int height) override;
+  void set_region(const Rect& region) override { region_ = region; }
+  Size client_size() const override { return client_; }
+  Point position() const override { return position_; }
+  Point cursor_client() const override;
+  bool is_foreground() const override;
+  void present(const DibMemory& src, int src_left, int src_top_device, int width, int height, int dst_x,
+               int dst_y) override;
+  std::optional<std::string> clipboard_oem_text(size_t max_chars) override;
+
+  bool acquire_exclusive() override { return true; }
+  bool set_display_mode(int width, int height, int bits_per_pixel) override;
+  bool create_flip_surfaces() override;
+  void release_exclusive() override;
+
+  // Puts the dirty part of the front buffer on the screen.
+  void flush();
+  bool needs_flush() const { return force_flush_ || !dirty_.empty(); }
+  // Turns native window events into window messages.
+  void handle_window_event(const SDL_WindowEvent& event);
+  // After a batch of events: one Paint however many exposures came.
+  void end_batch();
+  bool double_clicks() const { return (desc_.class_style & kClassDblClks) != 0; }
+
+  // For tests and benchmarks.
+  SDL_Window* native() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool full_screen() const { return full_screen_; }
+  // The front buffer as 0xRRGGBB, row-major from the top.
+  const std::vector<uint32_t>& front_buffer() const { return front_; }
+  // Presents no longer flush on their own after a frame's time.
+  void set_auto_flush(bool on) { auto_flush_ = on; }
+
+ protected:
+  void on_destroyed() override;
+
+ private:
+  void close_native();
+  bool make_texture();
+  void resize_client(int width, int height);
+  void fill_front(uint32_t rgb);
+  void mark_dirty(const Rect& area);
+  void become_visible();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<uint32_t> front_;  // client_.width x client_.height, XRGB8888
+  Size client_;
+  Point position_;               // where we last put the window
+  Rect dirty_;                   // in client pixels; empty when clean
+  Rect region_;
+  bool force_flush_ = false;     // exposed: show the front buffer even if clean
+  bool expose_pending_ = false;
+  bool visible_ = false;         // as last told to the procedure
+  bool painted_ = false;         // show() paints synchronously the first time
+  bool full_screen_ = false;
+  bool auto_flush_ = true;
+  uint32_t last_flush_ms_ = 0;
+};
+
+// The live window with this SDL id, or the first live one for id 0 (events
+// that name no window); nullptr when there is none.
+SdlWindow* window_for_id(uint32_t window_id);
+void for_each_window(void (*fn)(SdlWindow&));
+
+}  // namespace plat::sdl
