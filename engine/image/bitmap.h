@@ -69,6 +69,31 @@ class OBitmap {
   bool CopyFrom(const OBitmap* source);
   void Smooth(const OBitmap* source);
 
+  // System-font text in CurrentTextStyle (bitmap_text.cpp). DrawText and
+  // MeasureText open and close their own drawing scope; the scope is
+  // process-wide, and opening one closes any open one.
+  bool BeginDraw();
+  void EndDraw();
+  void SelectStyleFont();
+  void ReleaseStyleFont();
+  // The cell's top-left at (x, y) in the section's top-down rows (row 0 is
+  // the spare row), moved by this bitmap's place in the section.
+  void DrawText(const char* text, int x, int y);
+  // False, outputs untouched, when the text cannot be measured (no screen
+  // context, no section).
+  bool MeasureText(const char* text, int& width, int& height);
+  // Resampling and brightness (resample.cpp).
+  OBitmap* ScaledCopy(int width, int height, DibSection* section = nullptr) const;
+  void AdjustBrightness(int delta);
+
+  // JPEG decoding (jpeg.cpp). The bitmap takes the image's size: written in
+  // place when it already has that size, otherwise created again (in the
+  // section, or one of its own). False when the input cannot be read or
+  // decoded, or is not a three-component picture (CMYK); the bitmap may then
+  // hold a partial image. A stream cut off early decodes what it has.
+  bool LoadJpegFile(const char* path, DibSection* section = nullptr);
+  bool LoadJpegMemory(const uint8_t* block, size_t size, DibSection* section = nullptr);
+
   int Width() const { return m_Data->m_Width; }
   int Height() const { return m_Data->m_Height; }
   // Bytes per memory row of the section the pixels live in (0 without one).

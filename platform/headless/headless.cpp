@@ -12,6 +12,7 @@
 
 #include "plat/codepage.h"
 #include "plat/dib.h"
+#include "plat/font.h"
 #include "plat/headless.h"
 #include "plat/threads.h"
 #include "queue.h"
@@ -309,6 +310,7 @@ void reset() {
   s = State{};
   s.window = window;  // a window a test still holds keeps working
   g_clock.store(0);
+  detail::set_synthetic_font(false);
 }
 
 void set_time(uint32_t ms) {
@@ -463,6 +465,8 @@ void set_shift_state(uint8_t bits) { state().shift = bits; }
 void set_cursor(int x, int y) { state().cursor = {x, y}; }
 void set_foreground(bool foreground) { state().foreground = foreground; }
 void set_clipboard(std::optional<std::string> utf8) { state().clipboard = std::move(utf8); }
+
+void use_synthetic_font(bool on) { detail::set_synthetic_font(on); }
 
 Records& records() { return state().records; }
 Faults& faults() { return state().faults; }

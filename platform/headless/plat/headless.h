@@ -120,6 +120,11 @@ struct Faults {
 };
 Faults& faults();
 
+// --- fonts ------------------------------------------------------------------------
+// Fonts created from now on are the synthetic fixed-metric font (see
+// plat/font.h), for layouts that must not depend on the installed fonts.
+void use_synthetic_font(bool on);
+
 // --- the window -----------------------------------------------------------------
 struct WindowState {
   bool exists = false;

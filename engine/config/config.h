@@ -1,0 +1,80 @@
+#pragma once
+
+// The settings document: text values addressed by dotted paths
+// ("Game.Options.Level"), with typed getters and setters and a nested-block
+// text form (ToText and Parse). The program settings, the save files and
+// the undo snapshot are each one of these; on disk the text sits inside a
+// keyed file.
+//
+// Text form as written, one item per line, tabs for depth:
+//   Game = {
+//   	OldGame=1
+//   }
+//   Music=1
+// The reader also takes comments ("//" to the end of the line), free
+// spacing, quoted and bracketed values and bracket lists.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class OConfig {
+ public:
+  // What follows a name in the text form.
+  enum Assignment { kBlock = 0, kBracketList = 1, kValue = 2, kNoAssignment = 3 };
+
+  OConfig() = default;
+
+  // Getters clear m_NotFound, then set it when the key is missing and
+  // return the default.
+  //
+  // A value beginning with "0x" is read as hexadecimal (no hex digit: the
+  // default; the low 32 bits of the digits otherwise); any other value the
+  // way atol reads it (config::parse_long).
+  int GetInt(std::string_view key, int def);
+  // The value without its first and last character (the quotes), escapes
+  // undone; zero bytes are kept.
+  std::string GetString(std::string_view key, std::string_view def);
+  // As GetString, cut at the first zero byte, in a new zero-terminated
+  // array; a missing key gives a copy of def (an empty text for nullptr).
+  std::unique_ptr<char[]> GetRawText(std::string_view key, const char* def = nullptr);
+
+  // Setters insert or replace and leave m_NotFound alone.
+  void SetInt(std::string_view key, int value);
+  void SetDouble(std::string_view key, double value);
+  // Quoted, with '"' '\t' '\n' '\0' '\\' escaped; other bytes as they are.
+  void SetString(std::string_view key, std::string_view value);
+
+  // Replaces the whole document by the one the text describes. True when
+  // reading stopped at an error (m_NotFound is then set and the values
+  // read before it stay), false when the text was read to its end.
+  bool Parse(std::string_view text);
+  // The written form of the whole document; clears m_NotFound.
+  std::string ToText();
+
+  // The scanner behind Parse, working in place on m_Text. A position at or
+  // beyond the end of the text means the end.
+  bool ParseText();
+  size_t SkipSpace(size_t p) const;
+  std::string ScanName(size_t& p) const;
+  Assignment ScanAssignment(size_t& p) const;
+  std::string ScanValue(size_t& p);
+  std::string ScanBracketList(size_t& p) const;
+  static bool IsSpace(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 13 || c == 32; }
+
+  bool m_NotFound = false;
+  // Ordered byte by byte, which is the order ToText writes.
+  std::map<std::string, std::string, std::less<>> m_Values;
+  // Every block the parser opened and every key it stored, in reading
+  // order; kept for inspection, nothing reads them back.
+  std::vector<std::string> m_BlockPaths;
+  std::vector<std::string> m_KeyOrder;
+  std::string m_Text;
+
+ private:
+  const std::string* Lookup(std::string_view key);
+  void Store(std::string_view key, std::string value);
+};

@@ -1,0 +1,68 @@
+#include "keyed_file.h"
+
+#include <cstdio>
+
+#include "crc32.h"
+#include "des.h"
+#include "le_bytes.h"
+#include "plat/files.h"
+#include "replace_file.h"
+
+namespace config {
+
+namespace {
+
+constexpr size_t kReadChunk = 10240;
+
+bool read_whole_file(std::string_view path, std::vector<uint8_t>& bytes) {
+  FILE* file = plat::open_file(path, "rb");
+  if (!file) return false;
+  size_t total = 0;
+  for (;;) {
+    bytes.resize(total + kReadChunk);
+    const size_t got = std::fread(bytes.data() + total, 1, kReadChunk, file);
+    total += got;
+    if (got < kReadChunk) break;
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  bytes.resize(total);
+  return !failed;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_keyed_file(std::string_view text, std::string_view key) {
+  const auto* plain = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t n = text.size();
+  std::vector<uint8_t> file(n - n % 8 + 8 + 4);
+  const size_t c = DesCbcEncrypt(plain, n, file.data(), file.size(), key);
+  le_bytes::store32(file.data() + c, Crc32(plain, n));
+  return file;
+}
+
+bool decode_keyed_file(std::span<const uint8_t> file, std::string& text, std::string_view key) {
+  if (file.size() < 4) return false;
+  const size_t m = file.size() - 4;
+  const size_t r = m - m % 8;
+  std::vector<uint8_t> plain(r);
+  // Blocks that do not fill 8 bytes at the end are ignored.
+  const int64_t length = DesCbcDecrypt(file.data(), m, plain.data(), plain.size(), key);
+  if (length < 0 || static_cast<uint64_t>(length) > r) return false;
+  const size_t n = static_cast<size_t>(length);
+  if (Crc32(plain.data(), n) != le_bytes::load32(file.data() + m)) return false;
+  text.assign(reinterpret_cast<const char*>(plain.data()), n);
+  return true;
+}
+
+}  // namespace config
+
+bool WriteKeyedFile(std::string_view path, std::string_view text, std::string_view key) {
+  return config::replace_file(path, config::encode_keyed_file(text, key));
+}
+
+bool ReadKeyedFile(std::string_view path, std::string& text, std::string_view key) {
+  std::vector<uint8_t> bytes;
+  if (!config::read_whole_file(path, bytes)) return false;
+  return config::decode_keyed_file(bytes, text, key);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The keyed file: the enciphered container of the settings file, the saved
+// games, the options files and the help text.
+//
+//   offset 0: c = n - n % 8 + 8 bytes, the padded text enciphered (des.h)
+//   offset c: 4 bytes, Crc32 of the n text bytes, little-endian
+//
+// An empty text makes a 12-byte file. The key is a text of which the first
+// 8 bytes are used (vorlix_keys.h).
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// False when the file cannot be written; the old file is then untouched
+// (the new one is written beside it and renamed over it).
+bool WriteKeyedFile(std::string_view path, std::string_view text, std::string_view key);
+
+// True with the text (any bytes, zero bytes included); false for a missing
+// or unreadable file, a file under 4 bytes, an impossible length or a CRC
+// that does not match, which is also what a wrong key gives. text is
+// untouched on failure.
+bool ReadKeyedFile(std::string_view path, std::string& text, std::string_view key);
+
+namespace config {
+
+// The same container in memory, for the data-set builder and the tests.
+std::vector<uint8_t> encode_keyed_file(std::string_view text, std::string_view key);
+bool decode_keyed_file(std::span<const uint8_t> file, std::string& text, std::string_view key);
+
+}  // namespace config

@@ -1,0 +1,30 @@
+#pragma once
+
+// The message box that reports fatal start-up and loading errors, and the
+// call that opens one of the program's web pages in the user's browser.
+
+#include <string_view>
+
+// The site behind every web link of the program (the maker's pages and the
+// score service). Written here and nowhere else; a placeholder address.
+inline constexpr std::string_view kSiteHost = "vorlix.example";
+inline constexpr std::string_view kSiteAddress = "https://vorlix.example";
+
+// Formats the message by printf rules, cut to 1023 characters, and shows it
+// in a task-modal box with an OK button and an empty caption. Returns the
+// box's result; the callers decide whether the program goes on.
+[[gnu::format(printf, 1, 2)]] int ReportError(const char* format, ...);
+
+// Hands a link of the program's own site to the system's opener. Anything
+// else is dropped: the text must never reach a shell or open a local file.
+// Nothing waits for the browser and a failure goes unreported.
+void ShellOpen(const char* link);
+
+namespace web_link {
+
+// An http or https link to kSiteHost whose path and query use letters,
+// digits and "-._~/?#=&%" only (no spaces, controls, quotes, shell
+// characters or bytes above 127).
+bool is_own_link(std::string_view link);
+
+}  // namespace web_link

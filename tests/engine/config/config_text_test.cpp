@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Values = std::map<std::string, std::string, std::less<>>;
+
+struct Parsed {
+  bool error;
+  bool flag;
+  Values values;
+};
+
+Parsed parse(const std::string& text) {
+  OConfig config;
+  const bool error = config.Parse(text);
+  return {error, config.m_NotFound, config.m_Values};
+}
+
+TEST(ConfigText, WritesNestedBlocksWithTabs) {
+  OConfig config;
+  config.SetInt("Music", 1);
+  config.SetInt("Game.OldGame", 1);
+  config.SetInt("Game.GameField.Score", 10);
+  config.GetInt("missing", 0);
+  EXPECT_EQ(config.ToText(), "Game = {\n\tGameField = {\n\t\tScore=10\n\t}\n\tOldGame=1\n}\nMusic=1\n");
+  EXPECT_FALSE(config.m_NotFound);
+}
+
+TEST(ConfigText, ClosesOnlyTheBlocksThatChange) {
+  OConfig config;
+  config.SetInt("a.b.c.d", 1);
+  config.SetInt("a.b.e", 2);
+  config.SetInt("a.f.g", 3);
+  config.SetInt("a", 4);
+  config.SetString("h", "x");
+  EXPECT_EQ(config.ToText(),
+            "a=4\n"
+            "a = {\n\tb = {\n\t\tc = {\n\t\t\td=1\n\t\t}\n\t\te=2\n\t}\n\tf = {\n\t\tg=3\n\t}\n}\n"
+            "h=\"x\"\n");
+  OConfig empty;
+  EXPECT_EQ(empty.ToText(), "");
+}
+
+// Documents made by the setters, keys of letters, digits and single dots,
+// values of every kind and every byte: written and read back unchanged.
+TEST(ConfigText, RoundTripsDocumentsBuiltByTheSetters) {
+  uint32_t state = 99;
+  auto next = [&state](uint32_t n) { return ((state = state * 214013u + 2531011u) >> 16) % n; };
+  const std::string alphabet = "abcXYZ019Game";
+  for (int document = 0; document < 50; ++document) {
+    OConfig config;
+    for (int key_index = 0, keys = 1 + static_cast<int>(next(30)); key_index < keys; ++key_index) {
+      std::string key;
+      for (uint32_t part = 0, parts = 1 + next(4); part < parts; ++part) {
+        if (part) key += '.';
+        for (uint32_t i = 0, length = 1 + next(3); i < length; ++i) key += alphabet[next(static_cast<uint32_t>(alphabet.size()))];
+      }
+      switch (next(3)) {
+        case 0: config.SetInt(key, static_cast<int>(next(0x10000)) - 0x8000); break;
+        case 1: config.SetDouble(key, static_cast<double>(next(100000)) / 7.0 - 5000.0); break;
+        default: {
+          std::string text;
+          for (uint32_t i = 0, length = next(40); i < length; ++i) text += static_cast<char>(next(256));
+          config.SetString(key, text);
+        }
+      }
+    }
+    OConfig copy;
+    EXPECT_FALSE(copy.Parse(config.ToText()));
+    EXPECT_FALSE(copy.m_NotFound);
+    EXPECT_EQ(copy.m_Values, config.m_Values) << config.ToText();
+  }
+}
+
+TEST(ConfigText, EveryEscapeAndHighBytesSurviveTheTextForm) {
+  const std::string text = "q\" t\t n\n z\0 b\\ bq\\\" bb\\\\ cr\r hi\x80\xfe\xff end\\"s;
+  OConfig config;
+  config.SetString("Game.Scores.Table", text);
+  config.SetString("Game.Name", "\\");
+  OConfig copy;
+  ASSERT_FALSE(copy.Parse(config.ToText()));
+  EXPECT_EQ(copy.GetString("Game.Scores.Table", ""), text);
+  EXPECT_EQ(copy.GetString("Game.Name", ""), "\\");
+}
+
+TEST(ConfigText, ReaderExamples) {
+  struct Case {
+    std::string text;
+    Values values;
+  };
+  const Case cases[] = {
+      {"a=1", {{"a", "1"}}},
+      {"a = 1 b = 2", {{"a", "1"}, {"b", "2"}}},
+      {"x = {\n y = 2\n}\n", {{"x.y", "2"}}},
+      {"k = // note\n 5\n", {{"k", "5"}}},
+      {"k=5 // trailing comment without a line feed", {{"k", "5"}}},
+      {"// only a comment", {}},
+      {"k=\"a b\"\n", {{"k", "\"a b\""}}},
+      {"k=\"a\\\\\" j=2\n", {{"k", "\"a\\\\\""}, {"j", "2"}}},  // ends at the quote after the escaped backslash
+      {"k=\"a\\\"b\" j=2\n", {{"k", "\"a\\\"b\""}, {"j", "2"}}},
+      {"k = [1 2 3]\n", {{"k", "[1 2 3]"}}},
+      {"k = {\n [1 2] // note } [x]\n [3] }\nj=1\n", {{"k", "{[1 2][3]}"}, {"j", "1"}}},
+      {"k = { [a}b//c] junk }\n", {{"k", "{[a}b//c]}"}}},
+      // A block named with a dot closes one component at a time.
+      {"a.b = { c=1 }\nd=2\n", {{"a.b.c", "1"}, {"a.d", "2"}}},
+      {"x = { x.y = { a=1 } b=2 } c=3\n", {{"x.x.y.a", "1"}, {"x.x.b", "2"}, {"x.c", "3"}}},
+      {"x = {\n y = {\n a=1 }} b=2\n", {{"x.y.a", "1"}, {"b", "2"}}},
+      {"k=1\nk=2\n", {{"k", "2"}}},
+      {"k=v}j=1\n", {{"k", "v"}}},  // "}" ends the token; a "}" with no block then stops reading
+      {"k=\"open\n", {{"k", "\"open\n\""}}},  // the closer is added when the text ends first
+      {"", {}},
+      {" \t\r\n\0 "s, {}},
+      {"a=1\n=2\nb=3\n", {{"a", "1"}}},  // an empty name ends reading without an error
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse(c.text).values, c.values) << c.text;
+}
+
+TEST(ConfigText, ErrorsStopReadingKeepWhatCameBeforeAndSetTheFlag) {
+  struct Case {
+    std::string text;
+    bool error;
+    Values values;
+  };
+  const Case cases[] = {
+      {"a=1\nb", true, {{"a", "1"}}},                // a name at the very end
+      {"a=1\nb c=2\n", true, {{"a", "1"}}},          // no "=" after a name
+      {"a=1\nb=", true, {{"a", "1"}}},               // "=" last
+      {"a=1\nb={", true, {{"a", "1"}}},              // "{" last
+      {"a=1\n}\nb=2\n", true, {{"a", "1"}}},         // "}" with no open block
+      {"x={ a=1 }}\nb=2\n", true, {{"x.a", "1"}}},   // one "}" too many
+      {"x = { y = 2 }", true, {{"x.y", "2"}}},       // a closing "}" as the last character
+      {"k = { [1] ", true, {}},                      // a bracket list that runs to the end
+      {"a=1\nk = { [1] }", true, {{"a", "1"}}},      // ... also when its "}" is last
+      {"a=1\nk= ", false, {{"a", "1"}, {"k", ""}}},  // an empty value before the last character
+      {"a=1\nk=\t\n", false, {{"a", "1"}, {"k", ""}}},
+      {"x = {\n", false, {}},                        // open blocks at the end are no error
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = parse(c.text);
+    EXPECT_EQ(parsed.error, c.error) << c.text;
+    EXPECT_EQ(parsed.flag, c.error) << c.text;
+    EXPECT_EQ(parsed.values, c.values) << c.text;
+  }
+}
+
+TEST(ConfigText, ParseReplacesTheDocumentAndRecordsBlocksAndKeys) {
+  OConfig config;
+  config.SetInt("old", 1);
+  config.GetInt("missing", 0);
+  EXPECT_FALSE(config.Parse("a = { b = { c=1 } d=2 d=3 }\ne=4\n"));
+  EXPECT_FALSE(config.m_NotFound);
+  EXPECT_EQ(config.m_Values, (Values{{"a.b.c", "1"}, {"a.d", "3"}, {"e", "4"}}));
+  EXPECT_EQ(config.m_BlockPaths, (std::vector<std::string>{"a", "a.b"}));
+  EXPECT_EQ(config.m_KeyOrder, (std::vector<std::string>{"a.b.c", "a.d", "a.d", "e"}));
+  EXPECT_TRUE(config.Parse("}"));
+  EXPECT_TRUE(config.m_Values.empty());
+  EXPECT_TRUE(config.m_BlockPaths.empty());
+  EXPECT_TRUE(config.m_KeyOrder.empty());
+}
+
+// A block named "." makes the prefix ".."; closing it twice must leave no
+// prefix at all rather than reading before the start of the prefix or
+// sticking at ".".
+TEST(ConfigText, ClosingABlockNamedDotEmptiesThePrefix) {
+  const Parsed parsed = parse(". = { } }\na=1\n");
+  EXPECT_FALSE(parsed.error);
+  EXPECT_EQ(parsed.values, (Values{{"a", "1"}}));
+  EXPECT_EQ(parse(". = { k=1 }\nj=2\n").values, (Values{{"..k", "1"}, {".j", "2"}}));
+}
+
+TEST(ConfigText, EscapedBackslashesAreMarkedInTheParsedText) {
+  OConfig config;
+  ASSERT_FALSE(config.Parse("k=\"a\\\\b\"\n"));
+  EXPECT_EQ(config.m_Text, "k=\"a$$b\"\n");
+  EXPECT_EQ(config.GetString("k", ""), "a\\b");
+}
+
+TEST(ConfigText, BracketValuesReadAsStringsButNotNumbers) {
+  OConfig config;
+  ASSERT_FALSE(config.Parse("k = [1 2 3]\n"));
+  EXPECT_EQ(config.GetString("k", "x"), "1 2 3");
+  EXPECT_EQ(config.GetInt("k", 9), 0);
+}
+
+TEST(ConfigText, ScannerPieces) {
+  OConfig config;
+  config.m_Text = "  // c\n name=";
+  EXPECT_EQ(config.SkipSpace(0), 8u);
+  size_t p = 0;
+  EXPECT_EQ(config.ScanName(p), "name");
+  EXPECT_EQ(p, 12u);
+  config.m_Text = "x ";
+  EXPECT_EQ(config.SkipSpace(1), 1u);  // the last character is never passed over
+  config.m_Text = "}}";
+  p = 0;
+  EXPECT_EQ(config.ScanName(p), "}");
+  EXPECT_EQ(p, 1u);
+  struct Case {
+    std::string text;
+    OConfig::Assignment kind;
+    size_t position;
+  };
+  const Case cases[] = {
+      {" = { a", OConfig::kBlock, 4}, {" = { // c\n [1]", OConfig::kBracketList, 11},
+      {" =  5", OConfig::kValue, 4},  {" 5", OConfig::kNoAssignment, 0},
+  };
+  for (const Case& c : cases) {
+    config.m_Text = c.text;
+    p = 0;
+    EXPECT_EQ(config.ScanAssignment(p), c.kind) << c.text;
+    EXPECT_EQ(p, c.position) << c.text;
+  }
+  for (const unsigned char c : {0, 9, 10, 13, 32}) EXPECT_TRUE(OConfig::IsSpace(c));
+  for (const unsigned char c : {11, 12, 160, 255}) EXPECT_FALSE(OConfig::IsSpace(c));
+}
+
+}  // namespace
