@@ -1,7 +1,9 @@
 #include "config.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "parse_long.h"
 
@@ -21,19 +23,26 @@ int scan_hex(const std::string& value, int def) {
   size_t i = 2;
   if (i >= value.size() || hex_digit(value[i]) < 0) return def;
   uint32_t bits = 0;
-  for (; i < value.size() && hex_digit(value[i]) >= 0; ++i) bits = bits << 4 | static_cast<uint32_t>(hex_digit(value[i]));
+  for (; i < value.size() && hex_digit(value[i]) >= 0; ++i)
+    bits = bits << 4 | static_cast<uint32_t>(hex_digit(value[i]));
   return static_cast<int>(bits);
 }
 
 // What a backslash followed by c stands for; -1 when the pair is no escape.
 int escape_meaning(char c) {
   switch (c) {
-    case 'n': return '\n';
-    case '0': return '\0';
-    case 't': return '\t';
-    case '"': return '"';
-    case '\\': return '\\';
-    default: return -1;
+    case 'n':
+      return '\n';
+    case '0':
+      return '\0';
+    case 't':
+      return '\t';
+    case '"':
+      return '"';
+    case '\\':
+      return '\\';
+    default:
+      return -1;
   }
 }
 
@@ -118,12 +127,23 @@ void OConfig::SetString(std::string_view key, std::string_view value) {
   text += '"';
   for (const char c : value) {
     switch (c) {
-      case '"': text += "\\\""; break;
-      case '\t': text += "\\t"; break;
-      case '\n': text += "\\n"; break;
-      case '\0': text += "\\0"; break;
-      case '\\': text += "\\\\"; break;
-      default: text += c;
+      case '"':
+        text += "\\\"";
+        break;
+      case '\t':
+        text += "\\t";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\0':
+        text += "\\0";
+        break;
+      case '\\':
+        text += "\\\\";
+        break;
+      default:
+        text += c;
     }
   }
   text += '"';

@@ -15,6 +15,7 @@
 // spacing, quoted and bracketed values and bracket lists.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>

@@ -1,6 +1,9 @@
 // The text form of OConfig: the writer and the hand-written scanner.
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "config.h"
 

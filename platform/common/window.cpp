@@ -15,9 +15,11 @@ struct Queue {
   int quit_code = 0;
 };
 
+// Never destroyed: windows and mixer notices may still touch it from static
+// destructors.
 Queue& queue() {
-  static Queue q;
-  return q;
+  static Queue* const q = new Queue;
+  return *q;
 }
 
 }  // namespace
@@ -50,7 +52,11 @@ void clear_queue() {
 
 Window::Window(const WindowDesc& desc, WindowProc proc) : desc_(desc), proc_(proc) {}
 
-Window::~Window() = default;
+Window::~Window() {
+  // Messages still queued for this window would reach freed memory.
+  std::lock_guard lock(queue().mutex);
+  std::erase_if(queue().messages, [this](const Message& m) { return m.target == this; });
+}
 
 intptr_t Window::send(Msg msg, uintptr_t wparam, intptr_t lparam) {
   if (destroyed_) return 0;

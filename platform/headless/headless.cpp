@@ -14,6 +14,7 @@
 #include "plat/dib.h"
 #include "plat/font.h"
 #include "plat/headless.h"
+#include "plat/headless_audio.h"
 #include "plat/threads.h"
 #include "queue.h"
 
@@ -311,6 +312,7 @@ void reset() {
   s.window = window;  // a window a test still holds keeps working
   g_clock.store(0);
   detail::set_synthetic_font(false);
+  headless::audio::reset();
 }
 
 void set_time(uint32_t ms) {

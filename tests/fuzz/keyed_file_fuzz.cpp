@@ -20,9 +20,15 @@
 namespace {
 
 // The input is read through the program's own file path, from a file of
-// this process's own that goes away at exit.
+// this process's own that goes away at exit; in memory when the system
+// offers a memory file system, which keeps 20000 runs quick.
 struct InputFile {
-  std::string path = (std::filesystem::temp_directory_path() / ("vorlix-fuzz-keyed-" + std::to_string(::getpid()))).string();
+  static std::filesystem::path folder() {
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+  }
+  std::string path = (folder() / ("vorlix-fuzz-keyed-" + std::to_string(::getpid()))).string();
   ~InputFile() { std::remove(path.c_str()); }
 };
 
@@ -51,8 +57,10 @@ void decipher(const uint8_t* data, size_t size) {
   for (const size_t capacity : {r, size + 8, size + 10}) {
     std::vector<uint8_t> out(capacity);
     const int64_t length = DesCbcDecrypt(data, size, out.data(), out.size(), vorlix_keys::kClip);
-    if (r < 8) check(length == 0);
-    else check(length >= static_cast<int64_t>(r) - 8 - 128 && length <= static_cast<int64_t>(r) - 8 + 127);
+    if (r < 8)
+      check(length == 0);
+    else
+      check(length >= static_cast<int64_t>(r) - 8 - 128 && length <= static_cast<int64_t>(r) - 8 + 127);
   }
 }
 

@@ -95,8 +95,9 @@ class SoundDevice {
   static std::unique_ptr<SoundDevice> create();
   virtual ~SoundDevice() = default;
   virtual bool set_cooperative_normal(const Window* window) = 0;
-  // nullptr for a format pcm_format_supported refuses or a size outside
-  // kMinBufferBytes .. kMaxBufferBytes. Buffers may outlive the device.
+  // nullptr for a format pcm_format_supported refuses, a size outside
+  // kMinBufferBytes .. kMaxBufferBytes, or one the backend cannot hold.
+  // Buffers may outlive the device.
   virtual std::unique_ptr<SoundBuffer> create_buffer(const PcmFormat& format, uint32_t bytes) = 0;
 };
 
@@ -116,9 +117,10 @@ class SoundDevice {
 uint32_t mci_send_string(std::string_view command, char* reply, unsigned reply_len);
 
 constexpr uint32_t kMciOk = 0, kMciUnrecognizedKeyword = 259, kMciUnrecognizedCommand = 261,
-                   kMciInvalidDeviceName = 263, kMciMissingParameter = 273, kMciUnsupportedFunction = 274,
-                   kMciFileNotFound = 275, kMciDeviceLocked = 288, kMciDuplicateAlias = 289,
-                   kMciNoClosingQuote = 294, kMciInvalidFile = 296;
+                   kMciHardware = 262, kMciInvalidDeviceName = 263, kMciCannotLoadDriver = 266,
+                   kMciMissingParameter = 273, kMciUnsupportedFunction = 274, kMciFileNotFound = 275,
+                   kMciDeviceLocked = 288, kMciDuplicateAlias = 289, kMciNoClosingQuote = 294,
+                   kMciInvalidFile = 296;
 
 // --- mixer lines -----------------------------------------------------------------
 
@@ -170,11 +172,13 @@ class MixerDevice {
   std::optional<VolumeControl> volume_control(uint32_t line_id) const;
   std::vector<ControlInfo> controls(uint32_t line_id) const;
   // One value per channel (one in all for a uniform control, channels x
-  // items for a multiple one); false for an unknown control, a disabled
-  // one, too few values, or (set) a value outside the control's range.
+  // items for a multiple one; a single value sets every channel); false for
+  // an unknown control, no values, or (set) a disabled control or a value
+  // outside the control's range.
   bool get(uint32_t control_id, std::span<uint32_t> values) const;
   bool set(uint32_t control_id, std::span<const uint32_t> values);
 
+  uint32_t mixer_id() const { return mixer_id_; }
   Window* notice_window() const { return notice_window_; }
 
  private:

@@ -21,10 +21,23 @@ TEST(OConfigGetInt, ReadsTheValueText) {
     int result;
   };
   const Case cases[] = {
-      {"0x1F", 31},         {"0xff", 255},      {"0xFFFFFFFF", -1}, {"0x1F junk", 31}, {"0X1F", 0},
-      {"0x", 77},           {"0xg", 77},        {"0x 5", 77},       {"-5", -5},        {"1.500000", 1},
-      {"12abc", 12},        {"10x", 10},        {"\"5\"", 0},       {"", 0},           {" 0x10", 0},
-      {"4294967396", INT32_MAX}, {"0x123456789", 0x23456789},
+      {"0x1F", 31},
+      {"0xff", 255},
+      {"0xFFFFFFFF", -1},
+      {"0x1F junk", 31},
+      {"0X1F", 0},
+      {"0x", 77},
+      {"0xg", 77},
+      {"0x 5", 77},
+      {"-5", -5},
+      {"1.500000", 1},
+      {"12abc", 12},
+      {"10x", 10},
+      {"\"5\"", 0},
+      {"", 0},
+      {" 0x10", 0},
+      {"4294967396", INT32_MAX},
+      {"0x123456789", 0x23456789},
   };
   for (const Case& c : cases) {
     OConfig config = with_value(c.value);
@@ -70,8 +83,19 @@ TEST(OConfigSetters, StoreTheValueText) {
 
 TEST(OConfigGetString, GivesBackWhatWasSet) {
   const std::string texts[] = {
-      "",          "plain",      "tab\there",      "line\nfeed", "\"quoted\"", "back\\slash", "\\",
-      "\\\\\"",    "zero\0byte"s, "\0"s,           "cr\rlf\n",   "\\n is not a line feed", "high \x80\x9f\xa0\xff bytes",
+      "",
+      "plain",
+      "tab\there",
+      "line\nfeed",
+      "\"quoted\"",
+      "back\\slash",
+      "\\",
+      "\\\\\"",
+      "zero\0byte"s,
+      "\0"s,
+      "cr\rlf\n",
+      "\\n is not a line feed",
+      "high \x80\x9f\xa0\xff bytes",
   };
   for (const std::string& text : texts) {
     OConfig config;
@@ -85,8 +109,11 @@ TEST(OConfigGetString, DropsFirstAndLastCharacterWhateverTheyAre) {
     std::string value, result;
   };
   const Case cases[] = {
-      {"abc", "b"},        {"x", ""},          {"", ""},          {"[1 2 3]", "1 2 3"},
-      {"\"a\\xb\"", "a\\xb"},  // no such escape: the backslash stays
+      {"abc", "b"},
+      {"x", ""},
+      {"", ""},
+      {"[1 2 3]", "1 2 3"},
+      {"\"a\\xb\"", "a\\xb"},    // no such escape: the backslash stays
       {"\"a\\\\nb\"", "a\\nb"},  // an escaped backslash, then a plain n
       {"\"ab\\\"", "ab\\"},      // a backslash right before the dropped last character
       {"\"\\\"\"", "\""},
@@ -107,13 +134,14 @@ TEST(OConfigGetRawText, StopsAtTheFirstZeroByte) {
 
 TEST(OConfigOrder, KeysAreOrderedByteByByte) {
   OConfig config;
-  for (const char* key : {"alpha", "Game.Options.Level", "Zoom", "Game.OldGame", "Game.GameField.Score", "\xe4x", "Game"})
+  for (const char* key :
+       {"alpha", "Game.Options.Level", "Zoom", "Game.OldGame", "Game.GameField.Score", "\xe4x", "Game"})
     config.SetInt(key, 1);
   config.SetInt("Game.OldGame", 2);  // replacing keeps the key's place
   std::vector<std::string> keys;
   for (const auto& entry : config.m_Values) keys.push_back(entry.first);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Game", "Game.GameField.Score", "Game.OldGame", "Game.Options.Level", "Zoom",
-                                            "alpha", "\xe4x"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Game", "Game.GameField.Score", "Game.OldGame", "Game.Options.Level",
+                                            "Zoom", "alpha", "\xe4x"}));
   EXPECT_EQ(config.GetInt("Game.OldGame", 0), 2);
 }
 

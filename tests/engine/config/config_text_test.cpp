@@ -60,11 +60,16 @@ TEST(ConfigText, RoundTripsDocumentsBuiltByTheSetters) {
       std::string key;
       for (uint32_t part = 0, parts = 1 + next(4); part < parts; ++part) {
         if (part) key += '.';
-        for (uint32_t i = 0, length = 1 + next(3); i < length; ++i) key += alphabet[next(static_cast<uint32_t>(alphabet.size()))];
+        for (uint32_t i = 0, length = 1 + next(3); i < length; ++i)
+          key += alphabet[next(static_cast<uint32_t>(alphabet.size()))];
       }
       switch (next(3)) {
-        case 0: config.SetInt(key, static_cast<int>(next(0x10000)) - 0x8000); break;
-        case 1: config.SetDouble(key, static_cast<double>(next(100000)) / 7.0 - 5000.0); break;
+        case 0:
+          config.SetInt(key, static_cast<int>(next(0x10000)) - 0x8000);
+          break;
+        case 1:
+          config.SetDouble(key, static_cast<double>(next(100000)) / 7.0 - 5000.0);
+          break;
         default: {
           std::string text;
           for (uint32_t i = 0, length = next(40); i < length; ++i) text += static_cast<char>(next(256));
@@ -113,7 +118,7 @@ TEST(ConfigText, ReaderExamples) {
       {"x = { x.y = { a=1 } b=2 } c=3\n", {{"x.x.y.a", "1"}, {"x.x.b", "2"}, {"x.c", "3"}}},
       {"x = {\n y = {\n a=1 }} b=2\n", {{"x.y.a", "1"}, {"b", "2"}}},
       {"k=1\nk=2\n", {{"k", "2"}}},
-      {"k=v}j=1\n", {{"k", "v"}}},  // "}" ends the token; a "}" with no block then stops reading
+      {"k=v}j=1\n", {{"k", "v"}}},            // "}" ends the token; a "}" with no block then stops reading
       {"k=\"open\n", {{"k", "\"open\n\""}}},  // the closer is added when the text ends first
       {"", {}},
       {" \t\r\n\0 "s, {}},
@@ -140,7 +145,7 @@ TEST(ConfigText, ErrorsStopReadingKeepWhatCameBeforeAndSetTheFlag) {
       {"a=1\nk = { [1] }", true, {{"a", "1"}}},      // ... also when its "}" is last
       {"a=1\nk= ", false, {{"a", "1"}, {"k", ""}}},  // an empty value before the last character
       {"a=1\nk=\t\n", false, {{"a", "1"}, {"k", ""}}},
-      {"x = {\n", false, {}},                        // open blocks at the end are no error
+      {"x = {\n", false, {}},  // open blocks at the end are no error
   };
   for (const Case& c : cases) {
     const Parsed parsed = parse(c.text);
@@ -208,8 +213,10 @@ TEST(ConfigText, ScannerPieces) {
     size_t position;
   };
   const Case cases[] = {
-      {" = { a", OConfig::kBlock, 4}, {" = { // c\n [1]", OConfig::kBracketList, 11},
-      {" =  5", OConfig::kValue, 4},  {" 5", OConfig::kNoAssignment, 0},
+      {" = { a", OConfig::kBlock, 4},
+      {" = { // c\n [1]", OConfig::kBracketList, 11},
+      {" =  5", OConfig::kValue, 4},
+      {" 5", OConfig::kNoAssignment, 0},
   };
   for (const Case& c : cases) {
     config.m_Text = c.text;

@@ -89,8 +89,8 @@ TEST(DesKey, UsesTheFirstEightBytesWithoutParityBits) {
 TEST(DesCbc, MatchesStandardCbcThroughTheExchange) {
   const std::string text = "Vorlix keyed file test!";
   std::vector<uint8_t> out(text.size() + 8);
-  const size_t c = DesCbcEncrypt(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out.data(), out.size(),
-                                 "KeyText!");
+  const size_t c =
+      DesCbcEncrypt(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out.data(), out.size(), "KeyText!");
   ASSERT_EQ(c, 24u);
   EXPECT_EQ(to_hex(out.data(), c), "B091CA3013B948300D133301A6EB58472171DCEEDB0E935C");
 }

@@ -87,7 +87,9 @@ TEST_F(KeyedFileTest, RoundTripsAndFileSizes) {
 TEST_F(KeyedFileTest, ExactBytesOfAFile) {
   ASSERT_TRUE(WriteKeyedFile("exact.dat", "Vorlix keyed file test!", "KeyText!"));
   const std::vector<uint8_t> bytes = bytes_of("exact.dat");
-  EXPECT_EQ(to_hex(bytes.data(), bytes.size()), "B091CA3013B948300D133301A6EB58472171DCEEDB0E935C" "D2DE182A");
+  EXPECT_EQ(to_hex(bytes.data(), bytes.size()),
+            "B091CA3013B948300D133301A6EB58472171DCEEDB0E935C"
+            "D2DE182A");
 }
 
 TEST_F(KeyedFileTest, EmptyTextIsOneFillerBlockAndAZeroCrc) {
@@ -234,7 +236,9 @@ TEST_F(KeyedFileTest, FailedWriteKeepsTheOldFileWhole) {
 
 TEST(KeyedFileMemory, EncodeAndDecodeAgreeWithTheFiles) {
   const std::vector<uint8_t> file = config::encode_keyed_file("Vorlix keyed file test!", "KeyText!");
-  EXPECT_EQ(to_hex(file.data(), file.size()), "B091CA3013B948300D133301A6EB58472171DCEEDB0E935C" "D2DE182A");
+  EXPECT_EQ(to_hex(file.data(), file.size()),
+            "B091CA3013B948300D133301A6EB58472171DCEEDB0E935C"
+            "D2DE182A");
   std::string text;
   ASSERT_TRUE(config::decode_keyed_file(file, text, "KeyText!"));
   EXPECT_EQ(text, "Vorlix keyed file test!");

@@ -1,0 +1,180 @@
+// One tick of a screen like the main screen during play: an 800 x 600
+// background, 121 cubes of 40 x 40 with transparency planes, 30 letters
+// drifting at sub-pixel positions, and a tenth of the cubes moving each
+// tick. The dirty tick (motion, dirty pass, present to the headless window)
+// is set against a full redraw of the same frame in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bitmap.h"
+#include "clip.h"
+#include "engine.h"
+#include "plat/headless.h"
+#include "plat/window.h"
+#include "window.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr int kCube = 40, kBoard = 11;
+constexpr int kLetters = 30;
+constexpr int kMovingCubes = kBoard * kBoard / 10;
+
+class BenchWindow : public OWindow {
+ public:
+  bool OnCreate() override { return true; }
+};
+
+uint32_t next_random(uint32_t& state) {
+  state = state * 214013u + 2531011u;
+  return (state >> 16) & 0x7FFF;
+}
+
+// Noise pixels; with `planed`, a plane that is opaque inside a disc and
+// clear outside, with a soft rim, as the cube pictures have.
+OBitmap* picture(int w, int h, uint32_t seed, bool planed) {
+  auto* b = new OBitmap;
+  b->Create(w, h, 0);
+  uint8_t* row = b->Pixels();
+  for (int y = 0; y < h; ++y, row += b->Stride()) {
+    for (int x = 0; x < 3 * w; ++x) row[x] = static_cast<uint8_t>(next_random(seed));
+  }
+  if (!planed) return b;
+  b->CreateAlphaPlane();
+  uint8_t* plane = b->AlphaPlane();
+  const double r = std::min(w, h) / 2.0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      plane[y * w + x] = static_cast<uint8_t>(std::clamp((d - (r - 3)) * 64, 0.0, 255.0));
+    }
+  }
+  return b;
+}
+
+OClip* sprite(OBitmap* frame) {
+  auto* clip = new OClip;
+  clip->AddFrame(frame);
+  return clip;
+}
+
+struct Scene {
+  Scene() {
+    plat::headless::reset();
+    window.SetTickInterval(30);
+    window.Create("Vorlix", "OMainWindow", kWidth, kHeight, plat::kShowNormal);
+    screen = std::make_unique<OEngine>(&window, 0, 0, kWidth, kHeight);
+    screen->m_DrawMode = EngineDrawMode::Dirty;
+    screen->m_BackgroundColour = 0xCCCCFF;
+    OClip* background = sprite(picture(kWidth, kHeight, 1, false));
+    background->m_Z = 1000;
+    screen->AddClip(background);
+    for (int i = 0; i < kBoard * kBoard; ++i) {
+      OClip* cube = sprite(new OBitmap(cubes[i % 6].get()));
+      cube->m_X = 187 + kCube * (i % kBoard);
+      cube->m_Y = 67 + kCube * (i / kBoard);
+      screen->AddClip(cube);
+      this->cubes_on_board.push_back(cube);
+    }
+    uint32_t seed = 7;
+    for (int i = 0; i < kLetters; ++i) {
+      OClip* letter = sprite(new OBitmap(letter_frame.get()));
+      letter->m_SubPixel = 1;
+      letter->m_Z = -10;
+      letter->m_X = 20 + next_random(seed) % 700;
+      letter->m_Y = 20 + next_random(seed) % 500;
+      letter->m_VX = (static_cast<int>(next_random(seed) % 61) - 30) / 100.0;
+      letter->m_VY = (static_cast<int>(next_random(seed) % 61) - 30) / 100.0;
+      screen->AddClip(letter);
+    }
+    screen->Activate(&CurrentScreen);
+    screen->RedrawDirty();  // everything is new once
+  }
+
+  ~Scene() {
+    screen.reset();
+    CurrentScreen = nullptr;
+  }
+
+  // A tenth of the cubes take one 4-pixel step, to and fro, as sliding
+  // cubes do; every 13th cube, so that they are spread over the board.
+  void move_cubes() {
+    for (int k = 0; k < kMovingCubes; ++k) {
+      OClip* cube = cubes_on_board[(first + k * 13) % cubes_on_board.size()];
+      cube->m_X += (tick % 2 == 0) ? 4 : -4;
+    }
+    ++tick;
+    if (tick % 2 == 0) first = (first + 1) % static_cast<int>(cubes_on_board.size());
+  }
+
+  BenchWindow window;
+  std::unique_ptr<OBitmap> cubes[6] = {
+      std::unique_ptr<OBitmap>(picture(kCube, kCube, 11, true)), std::unique_ptr<OBitmap>(picture(kCube, kCube, 12, true)),
+      std::unique_ptr<OBitmap>(picture(kCube, kCube, 13, true)), std::unique_ptr<OBitmap>(picture(kCube, kCube, 14, true)),
+      std::unique_ptr<OBitmap>(picture(kCube, kCube, 15, true)), std::unique_ptr<OBitmap>(picture(kCube, kCube, 16, true))};
+  std::unique_ptr<OBitmap> letter_frame{picture(22, 26, 21, true)};
+  std::unique_ptr<OEngine> screen;
+  std::vector<OClip*> cubes_on_board;
+  int first = 0;
+  int tick = 0;
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// Each iteration: one dirty tick (timed as the benchmark's time), then a
+// full redraw and present of the frame it produced.
+void BM_MainScreenTick(benchmark::State& state) {
+  Scene scene;
+  std::vector<double> dirty, full;
+  size_t rects = 0;
+  for (auto _ : state) {
+    scene.move_cubes();
+    plat::headless::records().presents.clear();
+    auto start = std::chrono::steady_clock::now();
+    scene.screen->Tick(30);
+    const double tick_time = seconds_since(start);
+    rects += plat::headless::records().presents.size();
+    start = std::chrono::steady_clock::now();
+    scene.screen->RedrawAll();
+    const double full_time = seconds_since(start);
+    state.SetIterationTime(tick_time);
+    dirty.push_back(tick_time);
+    full.push_back(full_time);
+  }
+  const double d = median(dirty), f = median(full);
+  state.counters["dirty_tick_us"] = d * 1e6;
+  state.counters["full_redraw_us"] = f * 1e6;
+  state.counters["dirty_to_full"] = f > 0 ? d / f : 0;
+  state.counters["rects_per_tick"] = dirty.empty() ? 0 : static_cast<double>(rects) / dirty.size();
+}
+BENCHMARK(BM_MainScreenTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same scene drawn in full on every tick, for the yardstick.
+void BM_MainScreenFullTick(benchmark::State& state) {
+  Scene scene;
+  scene.screen->m_DrawMode = EngineDrawMode::Full;
+  for (auto _ : state) {
+    scene.move_cubes();
+    plat::headless::records().presents.clear();
+    scene.screen->Tick(30);
+  }
+}
+BENCHMARK(BM_MainScreenFullTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

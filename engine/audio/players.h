@@ -1,0 +1,11 @@
+#pragma once
+
+// The program's sound-effect and music players: built before the entry
+// function runs (the music player's worker starts then) and destroyed after
+// it returns, the music player first.
+
+#include "music.h"
+#include "sound.h"
+
+extern OSound SoundPlayer;
+extern OMusic MusicPlayer;

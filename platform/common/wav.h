@@ -1,0 +1,44 @@
+#pragma once
+
+// RIFF WAVE parsing for the system sound player, shared by both backends so
+// that they accept and refuse the same files.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "plat/audio.h"
+
+namespace plat::detail {
+
+inline uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+struct WaveData {
+  PcmFormat format;
+  std::span<const uint8_t> fmt_chunk;  // the whole body, with any ADPCM extras
+  std::span<const uint8_t> data;       // cut to the file and to whole blocks
+};
+
+// The first "fmt " and "data" chunks of a RIFF WAVE file, in any order.
+// Chunk sizes are trusted only as far as the file reaches. nullopt for a
+// file that is not RIFF WAVE, lacks either chunk, or has a format the
+// player cannot decode (see wave_format_playable).
+std::optional<WaveData> parse_riff_wave(std::span<const uint8_t> file);
+
+// PCM as a sound buffer takes it, or MS/IMA ADPCM with 1 or 2 channels of
+// 4 bits in non-empty blocks.
+bool wave_format_playable(const PcmFormat& format);
+
+// How long the data sounds.
+uint32_t wave_duration_ms(const WaveData& wave);
+
+// A minimal RIFF file of just the two chunks, for decoders that must not
+// see the rest of the original.
+std::vector<uint8_t> canonical_riff(const WaveData& wave);
+
+}  // namespace plat::detail

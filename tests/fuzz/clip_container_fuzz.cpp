@@ -1,0 +1,44 @@
+// Any bytes as a sprite container, read from memory exactly as a mapped
+// file is: the load succeeds or fails cleanly, never touching memory it
+// should not or leaking what it made; a clip that loaded holds only frames
+// with pixels.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "clip.h"
+#include "clp_reader.h"
+
+namespace {
+
+// A few bytes of header can ask for a section or a JPEG picture of
+// thousands of megapixels; making one tests only the fuzzer's memory
+// limit. The seeds are far below this.
+constexpr clp::LoadLimits kLimits{.max_pixels = int64_t{1} << 16};
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+void check_frames(const OClip& clip) {
+  for (const OBitmap* frame : clip.m_Frames) {
+    check(frame && frame->HasPixels() && frame->Width() >= 1 && frame->Height() >= 1);
+    check(frame->Width() <= clip.m_Width && frame->Height() <= clip.m_Height);
+  }
+  for (const OClip* animation : clip.m_Animations) {
+    check(animation->m_Parent == &clip);
+    check_frames(*animation);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  OClip clip;
+  if (clp::load_container(clip, std::span(data, size), kLimits)) {
+    check(!(clip.HasFrames() && clip.HasAnimations()));
+    check_frames(clip);
+  }
+  return 0;
+}
