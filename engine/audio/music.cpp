@@ -57,6 +57,8 @@ void play_id(MusicShared& shared, std::optional<int> id, bool id_is_random) {
   if (id_is_random) id = RandomTrackId(shared.TrackTable);
   if (!id) return;
   const auto track = shared.TrackTable.find(*id);
+  // The path goes between quotes, which nothing in it may close early; a
+  // path that could is treated as a track that does not open.
   if (track == shared.TrackTable.end() || !TrackPathIsSafe(track->second)) return;
   send(with_alias("close"));
   send("open \"" + track->second + "\" type sequencer alias " + kMusicAlias);

@@ -49,7 +49,9 @@ class Cursor {
 
 bool valid_side(int32_t side) { return side >= 1 && side <= kMaxSide; }
 
-uint64_t pixel_bytes(int width, int height) { return uint64_t{3} * static_cast<uint32_t>(width) * static_cast<uint32_t>(height); }
+uint64_t pixel_bytes(int width, int height) {
+  return uint64_t{3} * static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+}
 
 void quiet(j_common_ptr) {}
 

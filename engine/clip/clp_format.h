@@ -54,9 +54,7 @@ inline constexpr uint32_t kLargestKey = 0xFFFFFF;
 
 inline constexpr bool is_jpeg(int type) { return type == ClipFrameType::Jpeg || type == ClipFrameType::JpegAlpha; }
 
-inline constexpr bool has_plane(int type) {
-  return type == ClipFrameType::JpegAlpha || (type >= 4 && type <= 6);
-}
+inline constexpr bool has_plane(int type) { return type == ClipFrameType::JpegAlpha || (type >= 4 && type <= 6); }
 
 inline constexpr uint32_t section_field(int width, int height) {
   return static_cast<uint32_t>(width) << 16 | static_cast<uint32_t>(height);

@@ -6,7 +6,6 @@
 #include "des.h"
 #include "le_bytes.h"
 #include "plat/files.h"
-#include "replace_file.h"
 
 namespace config {
 
@@ -58,7 +57,7 @@ bool decode_keyed_file(std::span<const uint8_t> file, std::string& text, std::st
 }  // namespace config
 
 bool WriteKeyedFile(std::string_view path, std::string_view text, std::string_view key) {
-  return config::replace_file(path, config::encode_keyed_file(text, key));
+  return plat::replace_file(path, config::encode_keyed_file(text, key));
 }
 
 bool ReadKeyedFile(std::string_view path, std::string& text, std::string_view key) {

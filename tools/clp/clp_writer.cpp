@@ -18,7 +18,8 @@ constexpr int kMaxJpegSide = 65500;
 
 bool valid_picture(const Picture& picture, int max_side) {
   if (picture.width < 1 || picture.height < 1 || picture.width > max_side || picture.height > max_side) return false;
-  return picture.bgr.size() == uint64_t{3} * static_cast<uint32_t>(picture.width) * static_cast<uint32_t>(picture.height);
+  return picture.bgr.size() ==
+         uint64_t{3} * static_cast<uint32_t>(picture.width) * static_cast<uint32_t>(picture.height);
 }
 
 bool valid_plane(std::span<const uint8_t> plane, int width, int height) {
@@ -31,7 +32,9 @@ void append_i32(std::vector<uint8_t>& out, int32_t value) {
   out.insert(out.end(), field, field + 4);
 }
 
-void append(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void append(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 void quiet(j_common_ptr) {}
 

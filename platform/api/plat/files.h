@@ -26,6 +26,14 @@ std::string current_directory();
 // (case-insensitive), sorted by case-folded name.
 std::vector<std::string> find_files(std::string_view dir, std::string_view pattern);
 
+// Makes the file at path hold exactly bytes, or leaves the old file as it
+// was. The bytes go to a new file beside it, every write is checked, the
+// data is synced, and only then is the new file renamed over the old one:
+// a crash, a kill or a full disk can no longer leave a cut-off settings
+// file or save. False on any failure; a failed attempt leaves no temporary
+// file behind.
+bool replace_file(std::string_view path, std::span<const uint8_t> bytes);
+
 // A read-only mapping of a whole file. Empty files cannot be mapped.
 class MappedFile {
  public:

@@ -30,7 +30,8 @@ using Bytes = std::vector<uint8_t>;
 // Pixel (x, y) of picture `seed`: every pixel and every picture differs, so
 // a frame read from the wrong place or in the wrong row order shows.
 uint32_t pattern_colour(int x, int y, int seed) {
-  return static_cast<uint32_t>(((seed * 50 + x * 7) & 0xFF) << 16 | ((y * 13 + seed) & 0xFF) << 8 | ((x + y * 3) & 0xFF));
+  return static_cast<uint32_t>(((seed * 50 + x * 7) & 0xFF) << 16 | ((y * 13 + seed) & 0xFF) << 8 |
+                               ((x + y * 3) & 0xFF));
 }
 
 // Smooth enough for a JPEG at full quality to come back within a few steps.
@@ -250,8 +251,8 @@ TEST_F(ClipLoadTest, AFramePlacedTwiceIsOneSetOfPixelsAndAnUnplacedFrameIsDroppe
 }
 
 TEST_F(ClipLoadTest, KeyFieldsAboveTheColourRangeMeanTheTopLeftPixel) {
-  const std::vector<std::pair<int64_t, int>> keys = {
-      {0x01000000, -1}, {0x80000000, -1}, {0xFFFFFFFF, -1}, {0x00FFFFFF, 0xFFFFFF}, {0, 0}, {0x00ABCDEF, 0xABCDEF}};
+  const std::vector<std::pair<int64_t, int>> keys = {{0x01000000, -1},       {0x80000000, -1}, {0xFFFFFFFF, -1},
+                                                     {0x00FFFFFF, 0xFFFFFF}, {0, 0},           {0x00ABCDEF, 0xABCDEF}};
   clp::ContainerWriter w;
   w.add_raw(picture(2, 2, 4));
   w.add_animation();
@@ -386,8 +387,18 @@ Bytes writer_jpeg_container() {
 
 const BadCase kBadCases[] = {
     {"empty", [] { return Bytes{}; }},
-    {"short header", [] { Bytes b = header(0, 0).bytes; b.pop_back(); return b; }},
-    {"wrong signature", [] { Bytes b = header(0, 0).bytes; b[11] = 'q'; return b; }},
+    {"short header",
+     [] {
+       Bytes b = header(0, 0).bytes;
+       b.pop_back();
+       return b;
+     }},
+    {"wrong signature",
+     [] {
+       Bytes b = header(0, 0).bytes;
+       b[11] = 'q';
+       return b;
+     }},
     {"1001 frames",
      [] {
        Raw r = header(1001, 0);
@@ -399,8 +410,14 @@ const BadCase kBadCases[] = {
     {"negative placement count", [] { return header(1, 1).raw_frame(2, 2).i32(-1).bytes; }},
     {"placement of frame N", [] { return one_frame_one_animation().placement(1).bytes; }},
     {"placement of frame -1", [] { return one_frame_one_animation().placement(-1).bytes; }},
-    {"placement cut short", [] { Bytes b = one_frame_one_animation().placement(0).bytes; b.pop_back(); return b; }},
-    {"more placements than the file holds", [] { return header(1, 1).raw_frame(2, 2).i32(0x7FFFFFFF).placement(0).bytes; }},
+    {"placement cut short",
+     [] {
+       Bytes b = one_frame_one_animation().placement(0).bytes;
+       b.pop_back();
+       return b;
+     }},
+    {"more placements than the file holds",
+     [] { return header(1, 1).raw_frame(2, 2).i32(0x7FFFFFFF).placement(0).bytes; }},
     {"more animations than the file holds", [] { return header(1, 0x7FFFFFFF).raw_frame(2, 2).i32(0).i32(0).bytes; }},
     {"frame head cut short", [] { return header(1, 0).i32(2).i32(2).bytes; }},
     {"width 0", [] { return header(1, 0).raw_frame(0, 2).bytes; }},
@@ -409,8 +426,15 @@ const BadCase kBadCases[] = {
     {"negative width and height", [] { return header(1, 0).i32(-2).i32(-2).i32(0).fill(64, 0).bytes; }},
     // 65536 x 65536 x 3 is 0 in 32 bits.
     {"width 65536", [] { return header(1, 0).i32(65536).i32(65536).i32(0).fill(64, 0).bytes; }},
+    // 43691 x 32768 x 3 is 81920 in 32 bits, and the file holds that much.
+    {"pixel count wrapping in 32 bits", [] { return header(1, 0).i32(43691).i32(32768).i32(0).fill(81920, 0).bytes; }},
     {"pixels beyond the file", [] { return header(1, 0).i32(65535).i32(65535).i32(0).fill(64, 0).bytes; }},
-    {"pixels one byte short", [] { Bytes b = header(1, 0).raw_frame(3, 2).bytes; b.pop_back(); return b; }},
+    {"pixels one byte short",
+     [] {
+       Bytes b = header(1, 0).raw_frame(3, 2).bytes;
+       b.pop_back();
+       return b;
+     }},
     {"plane one byte short", [] { return header(1, 0).raw_frame(3, 2, 5).fill(5, 0).bytes; }},
     {"jpeg plane one byte short",
      [] {
@@ -436,14 +460,46 @@ const BadCase kBadCases[] = {
        le_bytes::store32(&b[second], le_bytes::load32(&b[second]) - 1);
        return b;
      }},
-    {"stored length 0", [] { Raw r = header(1, 0); return jpeg_frame(r, 0, 0, {}).bytes; }},
-    {"stored length 7", [] { Raw r = header(1, 0); return jpeg_frame(r, 7, 7, Bytes(7, 0)).bytes; }},
-    {"stored length -1", [] { Raw r = header(1, 0); return jpeg_frame(r, 5, -1, Bytes(16, 0)).bytes; }},
-    {"stored length INT32_MAX", [] { Raw r = header(1, 0); return jpeg_frame(r, 5, 0x7FFFFFFF, Bytes(16, 0)).bytes; }},
-    {"stored length beyond the file", [] { Raw r = header(1, 0); return jpeg_frame(r, 5, 16, block_claiming(5)).bytes; }},
-    {"deciphered length beyond the block", [] { Raw r = header(1, 0); return jpeg_frame(r, 100, 8, block_claiming(100)).bytes; }},
-    {"negative deciphered length", [] { Raw r = header(1, 0); return jpeg_frame(r, -120, 8, block_claiming(-120)).bytes; }},
-    {"deciphered length 0", [] { Raw r = header(1, 0); return jpeg_frame(r, 0, 8, block_claiming(0)).bytes; }},
+    {"stored length 0",
+     [] {
+       Raw r = header(1, 0);
+       return jpeg_frame(r, 0, 0, {}).bytes;
+     }},
+    {"stored length 7",
+     [] {
+       Raw r = header(1, 0);
+       return jpeg_frame(r, 7, 7, Bytes(7, 0)).bytes;
+     }},
+    {"stored length -1",
+     [] {
+       Raw r = header(1, 0);
+       return jpeg_frame(r, 5, -1, Bytes(16, 0)).bytes;
+     }},
+    {"stored length INT32_MAX",
+     [] {
+       Raw r = header(1, 0);
+       return jpeg_frame(r, 5, 0x7FFFFFFF, Bytes(16, 0)).bytes;
+     }},
+    {"stored length beyond the file",
+     [] {
+       Raw r = header(1, 0);
+       return jpeg_frame(r, 5, 16, block_claiming(5)).bytes;
+     }},
+    {"deciphered length beyond the block",
+     [] {
+       Raw r = header(1, 0);
+       return jpeg_frame(r, 100, 8, block_claiming(100)).bytes;
+     }},
+    {"negative deciphered length",
+     [] {
+       Raw r = header(1, 0);
+       return jpeg_frame(r, -120, 8, block_claiming(-120)).bytes;
+     }},
+    {"deciphered length 0",
+     [] {
+       Raw r = header(1, 0);
+       return jpeg_frame(r, 0, 8, block_claiming(0)).bytes;
+     }},
     {"deciphered data not a jpeg",
      [] {
        Raw r = header(1, 0);
@@ -456,8 +512,10 @@ const BadCase kBadCases[] = {
        w.add_jpeg(picture(8, 8, 1, gradient_colour));
        return w.bytes();
      }},
-    {"frame wider than the shared section", [] { return header(1, 0, clp::section_field(10, 10)).raw_frame(100, 100).bytes; }},
-    {"frame taller than the shared section", [] { return header(1, 0, clp::section_field(10, 10)).raw_frame(5, 11).bytes; }},
+    {"frame wider than the shared section",
+     [] { return header(1, 0, clp::section_field(10, 10)).raw_frame(100, 100).bytes; }},
+    {"frame taller than the shared section",
+     [] { return header(1, 0, clp::section_field(10, 10)).raw_frame(5, 11).bytes; }},
     {"frames wider together than the shared section",
      [] { return header(2, 0, clp::section_field(10, 10)).raw_frame(6, 10).raw_frame(6, 10).bytes; }},
     {"shared section of no height", [] { return header(1, 0, clp::section_field(10, 0)).raw_frame(1, 1).bytes; }},

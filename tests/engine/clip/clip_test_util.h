@@ -11,26 +11,15 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "pixels.h"
 #include "clip.h"
 #include "plat/headless.h"
 
 namespace clip_test {
 
-inline uint8_t* at(const OBitmap& b, int x, int y) {
-  return b.Pixels() + static_cast<ptrdiff_t>(b.Height() - 1 - y) * b.Stride() + 3 * x;
-}
-
-inline uint32_t get(const OBitmap& b, int x, int y) {
-  const uint8_t* p = at(b, x, y);
-  return p[0] | (p[1] << 8) | (p[2] << 16);
-}
-
-inline void put(const OBitmap& b, int x, int y, uint32_t rgb) {
-  uint8_t* p = at(b, x, y);
-  p[0] = rgb & 0xFF;
-  p[1] = (rgb >> 8) & 0xFF;
-  p[2] = (rgb >> 16) & 0xFF;
-}
+using test_pixels::at;
+using test_pixels::get;
+using test_pixels::put;
 
 inline uint8_t plane(const OBitmap& b, int x, int y) {
   return b.AlphaPlane()[static_cast<ptrdiff_t>(b.Height() - 1 - y) * b.Width() + x];

@@ -17,6 +17,7 @@
 #include "engine.h"
 #include "plat/headless.h"
 #include "plat/window.h"
+#include "pixels.h"
 #include "window.h"
 
 namespace screen_test {
@@ -25,21 +26,9 @@ namespace hl = plat::headless;
 
 constexpr int kKey = 0xFF00FF;
 
-inline uint8_t* at(const OBitmap& b, int x, int y) {
-  return b.Pixels() + static_cast<ptrdiff_t>(b.Height() - 1 - y) * b.Stride() + 3 * x;
-}
-
-inline uint32_t get(const OBitmap& b, int x, int y) {
-  const uint8_t* p = at(b, x, y);
-  return p[0] | (p[1] << 8) | (p[2] << 16);
-}
-
-inline void put(const OBitmap& b, int x, int y, uint32_t rgb) {
-  uint8_t* p = at(b, x, y);
-  p[0] = rgb & 0xFF;
-  p[1] = (rgb >> 8) & 0xFF;
-  p[2] = (rgb >> 16) & 0xFF;
-}
+using test_pixels::at;
+using test_pixels::get;
+using test_pixels::put;
 
 // The classic 15-bit generator: the sequences are the same everywhere.
 class Rng {

@@ -6,6 +6,7 @@
 
 #include "bitmap.h"
 #include "dib_section.h"
+#include "pixels.h"
 #include "plat/headless.h"
 #include "window.h"
 
@@ -359,18 +360,11 @@ TEST_F(WindowTest, ClipboardTextIsOemAndBounded) {
 
 // --- presenting ------------------------------------------------------------
 
-void set_image_pixel(OBitmap& b, int x, int y, uint32_t rgb) {
-  uint8_t* p = b.Pixels() + static_cast<ptrdiff_t>(b.Height() - 1 - y) * b.Stride() + 3 * x;
-  p[0] = rgb & 0xFF;
-  p[1] = (rgb >> 8) & 0xFF;
-  p[2] = (rgb >> 16) & 0xFF;
-}
-
 uint32_t pattern(int x, int y) { return static_cast<uint32_t>((x * 7 + y * 131) & 0xFFFFFF); }
 
 void paint_pattern(OBitmap& b) {
   for (int y = 0; y < b.Height(); ++y) {
-    for (int x = 0; x < b.Width(); ++x) set_image_pixel(b, x, y, pattern(x, y));
+    for (int x = 0; x < b.Width(); ++x) test_pixels::put(b, x, y, pattern(x, y));
   }
 }
 

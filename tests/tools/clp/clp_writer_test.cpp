@@ -2,6 +2,8 @@
 // the program's reader expects, and the input it refuses. That what it
 // writes loads is the loader's tests' part.
 
+#include "clp_writer.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "clp_writer.h"
 #include "des.h"
 #include "le_bytes.h"
 #include "plat/headless.h"
@@ -38,16 +39,16 @@ TEST_F(WriterTest, WritesTheExactLayout) {
   ASSERT_TRUE(w.place(0, {.x = -1, .y = 2, .frame = 0, .colour_key = -1, .action = 3, .p1 = 4, .p2 = 5}));
   ASSERT_TRUE(w.set_shared_section(2, 1));
   const Bytes want = {
-      'z', 'a', 'r', 'v', 'i', 'k', 'o', 'n', ' ', 'c', 'l', 'p',  // signature
-      1, 0, 0, 0,                                                  // frames
-      1, 0, 0, 0,                                                  // animations
-      1, 0, 2, 0,                                                  // section: width 2 high, height 1 low
-      0, 0, 0, 0,                                                  //
-      2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,                          // head: 2 x 1, Raw
-      1, 2, 3, 4, 5, 6,                                            // pixels
-      1, 0, 0, 0,                                                  // placements
-      0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0, 0, 0, 0,              // x, y, frame
-      0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0,  // key, action, p1, p2
+      'z',  'a',  'r',  'v',  'i', 'k', 'o', 'n', ' ', 'c', 'l', 'p',  // signature
+      1,    0,    0,    0,                                             // frames
+      1,    0,    0,    0,                                             // animations
+      1,    0,    2,    0,                                             // section: width 2 high, height 1 low
+      0,    0,    0,    0,                                             //
+      2,    0,    0,    0,    1,   0,   0,   0,   0,   0,   0,   0,    // head: 2 x 1, Raw
+      1,    2,    3,    4,    5,   6,                                  // pixels
+      1,    0,    0,    0,                                             // placements
+      0xFF, 0xFF, 0xFF, 0xFF, 2,   0,   0,   0,   0,   0,   0,   0,    // x, y, frame
+      0xFF, 0xFF, 0xFF, 0xFF, 3,   0,   0,   0,   4,   0,   0,   0,   5, 0, 0, 0,  // key, action, p1, p2
   };
   EXPECT_EQ(w.bytes(), want);
 }
@@ -76,8 +77,9 @@ TEST_F(WriterTest, JpegFramesHoldTheEncodedFileEncipheredUnderTheClipKey) {
   ASSERT_EQ(b.size(), clp::kHeaderBytes + 20 + stored_length + plane.size());
 
   Bytes plain(static_cast<size_t>(stored_length) + 10);
-  EXPECT_EQ(DesCbcDecrypt(head + 20, static_cast<size_t>(stored_length), plain.data(), plain.size(), vorlix_keys::kClip),
-            plain_length);
+  EXPECT_EQ(
+      DesCbcDecrypt(head + 20, static_cast<size_t>(stored_length), plain.data(), plain.size(), vorlix_keys::kClip),
+      plain_length);
   plain.resize(static_cast<size_t>(plain_length));
   EXPECT_EQ(plain, jpeg);
   EXPECT_EQ(Bytes(b.end() - 64, b.end()), plane);
@@ -104,11 +106,26 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"too few pixel bytes", [](auto& w) { return w.add_raw({2, 2, Bytes(11, 0)}); }},
-    {"too many pixel bytes", [](auto& w) { return w.add_raw({2, 2, Bytes(13, 0)}); }},
-    {"width 0", [](auto& w) { return w.add_raw({0, 2, {}}); }},
-    {"negative height", [](auto& w) { return w.add_raw({2, -1, {}}); }},
-    {"width 65536", [](auto& w) { return w.add_raw({65536, 1, Bytes(3 * 65536, 0)}); }},
+    {"too few pixel bytes",
+     [](auto& w) {
+       return w.add_raw({2, 2, Bytes(11, 0)});
+     }},
+    {"too many pixel bytes",
+     [](auto& w) {
+       return w.add_raw({2, 2, Bytes(13, 0)});
+     }},
+    {"width 0",
+     [](auto& w) {
+       return w.add_raw({0, 2, {}});
+     }},
+    {"negative height",
+     [](auto& w) {
+       return w.add_raw({2, -1, {}});
+     }},
+    {"width 65536",
+     [](auto& w) {
+       return w.add_raw({65536, 1, Bytes(3 * 65536, 0)});
+     }},
     {"raw frame of a jpeg type", [](auto& w) { return w.add_raw(picture(1, 1), ClipFrameType::Jpeg); }},
     {"raw frame of the jpeg alpha type", [](auto& w) { return w.add_raw(picture(1, 1), ClipFrameType::JpegAlpha); }},
     {"raw frame of a plane type", [](auto& w) { return w.add_raw(picture(1, 1), 5); }},

@@ -1,5 +1,3 @@
-#include "replace_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +9,7 @@
 
 #include "plat/files.h"
 
-namespace config {
+namespace plat {
 
 namespace {
 
@@ -84,4 +82,4 @@ bool replace_file(std::string_view path, std::span<const uint8_t> bytes) {
   return true;
 }
 
-}  // namespace config
+}  // namespace plat
