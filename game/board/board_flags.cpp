@@ -1,0 +1,11 @@
+#include "board_flags.h"
+
+uint8_t NewCubesDue = 0;
+uint8_t NewGameRequested = 0;
+int ColourRepeatCount = 0;
+int BorderW = 0;
+int BorderH = 0;
+OClip* GameSparkleClip = nullptr;
+bool (*ExplodeEffectQuery)() = nullptr;
+
+bool ExplodeEffectOn() { return ExplodeEffectQuery && ExplodeEffectQuery(); }
