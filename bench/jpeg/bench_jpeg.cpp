@@ -60,8 +60,19 @@ std::vector<uint8_t> make_picture() {
   return bytes;
 }
 
+// With VORLIX_BENCH_JPEG_FILE set, the picture is also written there, so
+// that libjpeg-turbo's own djpeg can be timed on the very same bytes.
 const std::vector<uint8_t>& picture() {
-  static const std::vector<uint8_t> bytes = make_picture();
+  static const std::vector<uint8_t> bytes = [] {
+    std::vector<uint8_t> made = make_picture();
+    if (const char* path = std::getenv("VORLIX_BENCH_JPEG_FILE")) {
+      if (FILE* file = std::fopen(path, "wb")) {
+        std::fwrite(made.data(), 1, made.size(), file);
+        std::fclose(file);
+      }
+    }
+    return made;
+  }();
   return bytes;
 }
 

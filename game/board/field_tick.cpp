@@ -298,7 +298,7 @@ void AGameField::RefillBoard() {
 }
 
 // One cube of a wave; false when the drop has to end here.
-bool AGameField::DropOne(std::vector<int>& empty, std::vector<int32_t>* log) {
+bool AGameField::DropOne(std::vector<int>& empty, MoveLog* log) {
   // After a refill the list may be empty although a cell is free.
   if (empty.empty()) return false;
   const size_t j = static_cast<size_t>(plat::crt_rand()) % empty.size();
@@ -317,7 +317,7 @@ bool AGameField::DropOne(std::vector<int>& empty, std::vector<int32_t>* log) {
   return true;
 }
 
-void AGameField::DropNewCubes(std::vector<int32_t>* log) {
+void AGameField::DropNewCubes(MoveLog* log) {
   if (log) log->insert(log->end(), {1, Count, maxcount, NewCubes});
   std::vector<int> empty;
   for (int row = FirstInner; row <= LastInner; ++row)

@@ -107,13 +107,13 @@ AGameField* AGameField::CopyForSimulation(const AGameField& source, OEngine* scr
   b.m_ArcadeMs = source.m_ArcadeMs;
   b.m_Cells.assign(GridCells, nullptr);
   for (int i = 0; i < GridCells; ++i) {
-    const ACube* original = source.m_Cells[i];
-    if (!original) continue;
+    const ACube* from = source.m_Cells[i];
+    if (!from) continue;
     auto* cube = new ACube;
-    cube->CopyFrom(original);
-    cube->m_X = original->m_X;
-    cube->m_Y = original->m_Y;
-    cube->m_Z = original->m_Z;
+    cube->CopyFrom(from);
+    cube->m_X = from->m_X;
+    cube->m_Y = from->m_Y;
+    cube->m_Z = from->m_Z;
     b.m_Cells[i] = cube;
     if (scratch) scratch->AddClip(cube);
   }

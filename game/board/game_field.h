@@ -16,6 +16,7 @@
 #include "board_flags.h"
 #include "board_types.h"
 #include "cube.h"
+#include "move_log.h"
 
 class AClipNum;
 class AClipString;
@@ -71,7 +72,7 @@ class AGameField {
   void OnMiss();
   void OnColourCleared(int side);
   // log: the controller's move log, or null (the demo).
-  void DropNewCubes(std::vector<int32_t>* log);
+  void DropNewCubes(MoveLog* log);
   void PurgeExploded();
   void SparkleNewCubes();
 
@@ -83,6 +84,11 @@ class AGameField {
   // The current or next colour of side 1 to 4; 0 for any other side.
   int CurrentColour(int side) const;
   int NextColour(int side) const;
+
+  // The move log's header: written for every new game, read by the replay
+  // board. False when the header was damaged; what was read stays.
+  void WriteReplayHeader(MoveLog& log) const;
+  bool ReadReplayHeader(MoveLogReader& reader);
 
   // Board state keys.
   void SaveState(OConfig& document) const;
@@ -167,7 +173,7 @@ class AGameField {
   void ReadState(OConfig& document, bool need_cubes);
   bool ReadCells(OConfig& document);
 
-  bool DropOne(std::vector<int>& empty, std::vector<int32_t>* log);
+  bool DropOne(std::vector<int>& empty, MoveLog* log);
   void RefillBoard();
   void SetNextColoursFresh();
 };

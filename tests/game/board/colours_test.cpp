@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 
 #include "board_test_util.h"
 
@@ -69,6 +70,8 @@ struct TakeCase {
   int kind, side;
   std::array<int, 4> want;  // right, left, up, down
 };
+
+void PrintTo(const TakeCase& c, std::ostream* os) { *os << "kind " << c.kind << " side " << c.side; }
 
 class TakeNext : public Colours, public ::testing::WithParamInterface<TakeCase> {};
 

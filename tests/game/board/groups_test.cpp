@@ -198,3 +198,43 @@ TEST_F(Scoring, HugeStoredArcadeAccumulatorStillLowersTheCoefficient) {
 
 }  // namespace
 }  // namespace board_test
+
+namespace board_test {
+namespace {
+
+using Popups = BoardTest;
+
+TEST_F(Popups, MissShowsTheCountBeforeTheMiss) {
+  for (int mode : {PlayMode::Strategy, PlayMode::Sniper}) {
+    make({".....11", "", "", "", "", "", "", "", "", "", kSpares}, 1, mode);
+    board->Count = 7;
+    board->Score = 30;
+    ASSERT_TRUE(launch(BoardSide::Down, 13, 5));
+    EXPECT_TRUE(board->m_MissPopup->m_Visible) << mode;
+    EXPECT_EQ(board->m_MissPopup->m_Value, 7) << mode;
+    EXPECT_EQ(board->m_MissPopup->m_Velocity.y, 1) << mode;
+    EXPECT_EQ(board->m_ScorePopup->m_Visible, mode == PlayMode::Sniper) << mode;
+    if (mode == PlayMode::Sniper) {
+      EXPECT_EQ(board->m_ScorePopup->m_Value, 31);
+    }
+  }
+}
+
+TEST_F(Popups, ScorePopupFadesOutInAboutASecond) {
+  make({".....111", "", "", "", "", "", "", "", "", "", kSpares});
+  board->Launch(BoardSide::Down, 13, 5);
+  while (board->m_MoveRunning) {
+    board->Tick(kTick);
+    screen->Tick(kTick);
+  }
+  ASSERT_TRUE(board->m_ScorePopup->m_Visible);
+  EXPECT_EQ(board->m_ScorePopup->m_Velocity.y, -1);
+  // 0.2 a millisecond: past 240 after 1205 ms.
+  for (int ms = 0; ms < 1200; ms += kTick) board->Tick(kTick);
+  EXPECT_TRUE(board->m_ScorePopup->m_Visible);
+  board->Tick(kTick);
+  EXPECT_FALSE(board->m_ScorePopup->m_Visible);
+}
+
+}  // namespace
+}  // namespace board_test

@@ -204,6 +204,8 @@ struct GrowthCase {
   int growth;
 };
 
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << "level " << c.level; }
+
 class WaveGrowth : public BoardTest, public ::testing::WithParamInterface<GrowthCase> {};
 
 TEST_P(WaveGrowth, ByLevel) {
