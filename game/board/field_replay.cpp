@@ -68,15 +68,7 @@ bool AGameField::ReadReplayHeader(MoveLogReader& reader) {
     m_Cells[i] = nullptr;
     const int c = header.Cells[i];
     if (!is_cube_colour(c)) continue;
-    int row = 0, col = 0;
-    CellRowCol(i, row, col);
-    ACube* cube = MakeCube(c);
-    cube->m_X = CellX(*cube, col);
-    cube->m_Y = CellY(*cube, row);
-    cube->m_VX = cube->m_VY = 0;
-    m_Cells[i] = cube;
-    if (m_Screen) m_Screen->AddClip(cube);
-    m_InPlay[c] = 1;
+    RestoreCube(i, c);
   }
   return read.m_Valid;
 }

@@ -133,15 +133,7 @@ bool AGameField::ReadCells(OConfig& document) {
     if (document.m_NotFound || !in_range(c, CubeColour::Empty, CubeColour::Last)) return false;
     if (c == CubeColour::Empty) continue;
     if (on_ring(i)) return false;
-    int row = 0, col = 0;
-    CellRowCol(i, row, col);
-    ACube* cube = MakeCube(c);
-    cube->m_X = CellX(*cube, col);
-    cube->m_Y = CellY(*cube, row);
-    cube->m_VX = cube->m_VY = 0;
-    m_Cells[i] = cube;
-    if (m_Screen) m_Screen->AddClip(cube);
-    m_InPlay[c] = 1;
+    RestoreCube(i, c);
   }
   return true;
 }

@@ -171,6 +171,18 @@ ACube* AGameField::NewCubeAt(int colour, int row, int col, int fade_step) {
   return cube;
 }
 
+void AGameField::RestoreCube(int cell, int colour) {
+  int row = 0, col = 0;
+  CellRowCol(cell, row, col);
+  ACube* cube = MakeCube(colour);
+  cube->m_X = CellX(*cube, col);
+  cube->m_Y = CellY(*cube, row);
+  cube->m_VX = cube->m_VY = 0;
+  m_Cells[cell] = cube;
+  if (m_Screen) m_Screen->AddClip(cube);
+  m_InPlay[colour] = 1;
+}
+
 // A screen only deletes what it lists, and a cube without a picture is
 // never listed.
 void AGameField::DiscardCube(ACube* cube) {

@@ -147,6 +147,8 @@ class AGameField {
 
   ACube* MakeCube(int colour) const;
   ACube* NewCubeAt(int colour, int row, int col, int fade_step);
+  // A stored cube put back into its cell, at rest and in play.
+  void RestoreCube(int cell, int colour);
   void DiscardCube(ACube* cube);
   int InnerCubeCount() const;
 

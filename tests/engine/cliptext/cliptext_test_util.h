@@ -18,6 +18,7 @@
 #include "plat/headless.h"
 #include "plat/rand.h"
 #include "plat/window.h"
+#include "reference_rng.h"
 #include "star.h"
 #include "window.h"
 
@@ -25,23 +26,7 @@ namespace cliptext_test {
 
 namespace hl = plat::headless;
 
-// The runtime's generator, step for step.
-class Rng {
- public:
-  explicit Rng(uint32_t seed) : state_(seed) {}
-  int next() {
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int>((state_ >> 16) & 0x7FFF);
-  }
-  // rand() mod 2 - 1, with 0 turned into 1.
-  int sign() {
-    const int s = next() % 2 - 1;
-    return s == 0 ? 1 : s;
-  }
-
- private:
-  uint32_t state_;
-};
+using test_rng::Rng;
 
 inline OBitmap* solid(int w, int h, int colour) {
   auto* b = new OBitmap;

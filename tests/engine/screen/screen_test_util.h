@@ -17,6 +17,7 @@
 #include "engine.h"
 #include "plat/headless.h"
 #include "plat/window.h"
+#include "reference_rng.h"
 #include "pixels.h"
 #include "window.h"
 
@@ -30,21 +31,7 @@ using test_pixels::at;
 using test_pixels::get;
 using test_pixels::put;
 
-// The classic 15-bit generator: the sequences are the same everywhere.
-class Rng {
- public:
-  explicit Rng(uint32_t seed) : state_(seed) {}
-  int next() {
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int>((state_ >> 16) & 0x7FFF);
-  }
-  int below(int n) { return n > 0 ? next() % n : 0; }
-  int between(int lo, int hi) { return lo + below(hi - lo + 1); }
-  bool chance(int percent) { return below(100) < percent; }
-
- private:
-  uint32_t state_;
-};
+using test_rng::Rng;
 
 inline OBitmap* solid(int w, int h, int colour) {
   auto* b = new OBitmap;

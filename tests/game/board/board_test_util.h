@@ -16,6 +16,7 @@
 #include "cube_sprites.h"
 #include "game_field.h"
 #include "game_test_util.h"
+#include "reference_rng.h"
 
 namespace board_test {
 
@@ -144,18 +145,6 @@ class BoardTest : public game_test::GameSpriteTest {
   OClip* font = nullptr;
 };
 
-// The runtime's generator, step for step, to say which numbers the board
-// must have drawn.
-class Rng {
- public:
-  explicit Rng(uint32_t seed) : state_(seed) {}
-  int next() {
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int>((state_ >> 16) & 0x7FFF);
-  }
-
- private:
-  uint32_t state_;
-};
+using test_rng::Rng;
 
 }  // namespace board_test

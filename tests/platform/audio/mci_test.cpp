@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio_test_util.h"
+#include "riff_files.h"
 #include "plat/audio.h"
 #include "plat/headless.h"
 #include "plat/headless_audio.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio_test_util.h"
+#include "riff_files.h"
 #include "plat/audio.h"
 #include "wav.h"
 

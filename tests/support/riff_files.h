@@ -1,6 +1,7 @@
 #pragma once
 
-// Temporary folders and hand-made RIFF files for the audio tests.
+// Temporary folders, hand-made RIFF files and a tiny MIDI file for the audio
+// tests.
 
 #include <stdlib.h>
 
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace audio_test {
 
