@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_scene.h"
 #include "bitmap.h"
 #include "clip.h"
 #include "clip_fonts.h"
@@ -35,45 +36,15 @@ constexpr int kWidth = 780, kHeight = 600;
 constexpr int kSparkles = 300;
 const std::string kTitle = "CLIP DRAWN TEXT FLIES IN WITH SPARKLES!?";  // 40 characters
 
-class BenchWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
-
-uint32_t next_random(uint32_t& state) {
-  state = state * 214013u + 2531011u;
-  return (state >> 16) & 0x7FFF;
-}
-
-// Noise pixels with a plane that is opaque inside a disc and clear outside,
-// with a soft rim, as the glyph and sparkle pictures have.
-OBitmap* picture(int w, int h, uint32_t seed) {
-  auto* b = new OBitmap;
-  b->Create(w, h, 0);
-  uint8_t* row = b->Pixels();
-  for (int y = 0; y < h; ++y, row += b->Stride()) {
-    for (int x = 0; x < 3 * w; ++x) row[x] = static_cast<uint8_t>(next_random(seed));
-  }
-  b->CreateAlphaPlane();
-  uint8_t* plane = b->AlphaPlane();
-  const double r = std::min(w, h) / 2.0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
-      const double d = std::sqrt(dx * dx + dy * dy);
-      plane[y * w + x] = static_cast<uint8_t>(std::clamp((d - (r - 3)) * 64, 0.0, 255.0));
-    }
-  }
-  return b;
-}
+using bench_scene::BenchWindow;
 
 // 39 glyphs of 30 x 36, each with two frames.
 OClip* make_font() {
   auto* font = new OClip;
   for (int g = 0; g < 39; ++g) {
     OClip* anim = font->AddAnimation();
-    anim->AddFrame(picture(30, 36, 100 + 2 * g));
-    anim->AddFrame(picture(30, 36, 101 + 2 * g));
+    anim->AddFrame(bench_scene::picture(30, 36, 100 + 2 * g, true));
+    anim->AddFrame(bench_scene::picture(30, 36, 101 + 2 * g, true));
   }
   font->SetFrame(0, 0);
   return font;
@@ -84,7 +55,7 @@ OClip* make_sparkle() {
   auto* sparkle = new OClip;
   for (int a = 0; a < 4; ++a) {
     OClip* anim = sparkle->AddAnimation();
-    for (int f = 0; f < 6; ++f) anim->AddFrame(picture(16, 16, 500 + 10 * a + f));
+    for (int f = 0; f < 6; ++f) anim->AddFrame(bench_scene::picture(16, 16, 500 + 10 * a + f, true));
   }
   sparkle->SetFrame(0, 0);
   return sparkle;
@@ -96,7 +67,7 @@ struct Scene {
     screen->m_DrawMode = EngineDrawMode::Dirty;
     screen->m_BackgroundColour = 0xCCCCFF;
     auto* background = new OClip;
-    background->AddFrame(picture(kWidth, kHeight, 1));
+    background->AddFrame(bench_scene::picture(kWidth, kHeight, 1, true));
     background->m_Z = 1000;
     screen->AddClip(background);
     text = std::make_unique<AClipString>(font, screen.get(), 30, 40, kTitle, -10, flying, sparkle);

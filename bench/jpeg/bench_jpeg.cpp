@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "bitmap.h"
+#include "clp_writer.h"
 
 namespace {
 
@@ -23,41 +24,22 @@ constexpr int kWidth = 800, kHeight = 600;
 // A picture with smooth shading, edges and some grain, at the quality and
 // chroma subsampling of a typical photograph.
 std::vector<uint8_t> make_picture() {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr err{};
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long out_size = 0;
-  jpeg_mem_dest(&info, &out, &out_size);
-  info.image_width = kWidth;
-  info.image_height = kHeight;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 85, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(kWidth * 3);
+  clp::Picture picture{kWidth, kHeight, std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight * 3)};
   uint32_t state = 1;
+  uint8_t* out = picture.bgr.data();
   for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < kWidth; ++x, out += 3) {
       state = state * 214013u + 2531011u;
       const int grain = static_cast<int>((state >> 16) & 15) - 8;
       const double wave = 60 * std::sin(x * 0.02) * std::cos(y * 0.03);
       const int edge = ((x / 50 + y / 40) & 1) * 50;
-      for (int c = 0; c < 3; ++c) {
+      for (int c = 0; c < 3; ++c) {  // red, green, blue
         const int v = static_cast<int>(100 + wave + edge + grain + c * 30 + (c == 0 ? x : y) / 10);
-        row[3 * x + c] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+        out[2 - c] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
       }
     }
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&info, &r, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<uint8_t> bytes(out, out + out_size);
-  std::free(out);
-  return bytes;
+  return clp::encode_jpeg(picture, clp::JpegSettings{85, false});
 }
 
 // With VORLIX_BENCH_JPEG_FILE set, the picture is also written there, so

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_scene.h"
 #include "bitmap.h"
 #include "clip.h"
 #include "engine.h"
@@ -27,38 +28,9 @@ constexpr int kCube = 40, kBoard = 11;
 constexpr int kLetters = 30;
 constexpr int kMovingCubes = kBoard * kBoard / 10;
 
-class BenchWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
-
-uint32_t next_random(uint32_t& state) {
-  state = state * 214013u + 2531011u;
-  return (state >> 16) & 0x7FFF;
-}
-
-// Noise pixels; with `planed`, a plane that is opaque inside a disc and
-// clear outside, with a soft rim, as the cube pictures have.
-OBitmap* picture(int w, int h, uint32_t seed, bool planed) {
-  auto* b = new OBitmap;
-  b->Create(w, h, 0);
-  uint8_t* row = b->Pixels();
-  for (int y = 0; y < h; ++y, row += b->Stride()) {
-    for (int x = 0; x < 3 * w; ++x) row[x] = static_cast<uint8_t>(next_random(seed));
-  }
-  if (!planed) return b;
-  b->CreateAlphaPlane();
-  uint8_t* plane = b->AlphaPlane();
-  const double r = std::min(w, h) / 2.0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
-      const double d = std::sqrt(dx * dx + dy * dy);
-      plane[y * w + x] = static_cast<uint8_t>(std::clamp((d - (r - 3)) * 64, 0.0, 255.0));
-    }
-  }
-  return b;
-}
+using bench_scene::BenchWindow;
+using bench_scene::next_random;
+using bench_scene::picture;
 
 OClip* sprite(OBitmap* frame) {
   auto* clip = new OClip;
