@@ -7,7 +7,6 @@
 namespace plat::detail {
 
 void enqueue(const Message& message);
-void enqueue_front(const Message& message);
 bool queue_empty();
 // Forgets every queued message and a pending quit (headless resets).
 void clear_queue();

@@ -31,11 +31,6 @@ void enqueue(const Message& message) {
   queue().messages.push_back(message);
 }
 
-void enqueue_front(const Message& message) {
-  std::lock_guard lock(queue().mutex);
-  queue().messages.push_front(message);
-}
-
 bool queue_empty() {
   std::lock_guard lock(queue().mutex);
   return queue().messages.empty() && !queue().quit_posted;

@@ -96,7 +96,6 @@ struct Records {
   std::vector<unsigned> periods_begun, periods_ended;
   int clipboard_reads = 0;
   int dib_creations = 0;
-  int flushes = 0;
 };
 Records& records();
 
