@@ -3,21 +3,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <memory>
 
 #include "plat/dib.h"
 #include "plat/window.h"
-#include "sdl_window.h"
+#include "sdl_probe.h"
 
 namespace {
+
+namespace probe = plat::sdl::probe;
 
 intptr_t quiet_proc(plat::Window&, const plat::Message&) { return 0; }
 
 struct Fixture {
   std::unique_ptr<plat::Window> owner;
-  plat::sdl::SdlWindow* window = nullptr;
+  plat::Window* window = nullptr;
   std::unique_ptr<plat::DibMemory> frame;
 };
 
@@ -31,9 +31,9 @@ Fixture& fixture() {
     desc.height = 600;
     made.owner = plat::create_window(desc, quiet_proc, nullptr);
     if (!made.owner) return made;
-    made.window = static_cast<plat::sdl::SdlWindow*>(made.owner.get());
+    made.window = made.owner.get();
     made.window->show(plat::kShowNormal);
-    made.window->set_auto_flush(false);
+    probe::set_auto_flush(*made.window, false);
     made.frame = plat::allocate_dib_24(800, 600);
     for (size_t i = 0; i < made.frame->size; ++i) made.frame->bits[i] = static_cast<uint8_t>(i * 31);
     return made;
@@ -41,17 +41,22 @@ Fixture& fixture() {
   return f;
 }
 
+// The shared window, or nullptr with the benchmark marked skipped.
+Fixture* ready_fixture(benchmark::State& state) {
+  Fixture& f = fixture();
+  if (f.window != nullptr) return &f;
+  state.SkipWithError("no display");
+  return nullptr;
+}
+
 // One frame as the player sees it: convert into the front buffer, then put it
 // on the screen.
 void BM_PresentWholeFrame(benchmark::State& state) {
-  Fixture& f = fixture();
-  if (f.window == nullptr) {
-    state.SkipWithError("no display");
-    return;
-  }
+  Fixture* f = ready_fixture(state);
+  if (f == nullptr) return;
   for (auto _ : state) {
-    f.window->present(*f.frame, 0, 1, 800, 600, 0, 0);
-    f.window->flush();
+    f->window->present(*f->frame, 0, 1, 800, 600, 0, 0);
+    probe::flush(*f->window);
   }
   state.SetItemsProcessed(state.iterations() * 800 * 600);
 }
@@ -59,28 +64,22 @@ BENCHMARK(BM_PresentWholeFrame)->Unit(benchmark::kMicrosecond);
 
 // The conversion into the front buffer alone.
 void BM_PresentConvertOnly(benchmark::State& state) {
-  Fixture& f = fixture();
-  if (f.window == nullptr) {
-    state.SkipWithError("no display");
-    return;
-  }
+  Fixture* f = ready_fixture(state);
+  if (f == nullptr) return;
   for (auto _ : state) {
-    f.window->present(*f.frame, 0, 1, 800, 600, 0, 0);
-    benchmark::DoNotOptimize(f.window->front_buffer().data());
+    f->window->present(*f->frame, 0, 1, 800, 600, 0, 0);
+    benchmark::DoNotOptimize(probe::front_buffer(*f->window).data());
   }
   state.SetItemsProcessed(state.iterations() * 800 * 600);
-  f.window->flush();
+  probe::flush(*f->window);
 }
 BENCHMARK(BM_PresentConvertOnly)->Unit(benchmark::kMicrosecond);
 
 // Putting an unchanged front buffer on the screen.
 void BM_FlushOnly(benchmark::State& state) {
-  Fixture& f = fixture();
-  if (f.window == nullptr) {
-    state.SkipWithError("no display");
-    return;
-  }
-  for (auto _ : state) f.window->flush();
+  Fixture* f = ready_fixture(state);
+  if (f == nullptr) return;
+  for (auto _ : state) probe::flush(*f->window);
 }
 BENCHMARK(BM_FlushOnly)->Unit(benchmark::kMicrosecond);
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "plat/audio.h"
-#include "sdl_audio.h"
+#include "sdl_probe.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ class SdlAudio : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(g_dir, ignored);
   }
-  void SetUp() override { ASSERT_TRUE(plat::sdl::ensure_audio()) << "the disk driver must open"; }
+  void SetUp() override { ASSERT_TRUE(plat::sdl::probe::ensure_audio()) << "the disk driver must open"; }
 };
 
 TEST_F(SdlAudio, ABufferPlaysToItsEndAndIsHeard) {
@@ -177,7 +177,7 @@ TEST_F(SdlAudio, TheSystemPlayerKeepsItsSoundAndFollowsTheWaveOutLine) {
   uintmax_t start = output_size();
   ASSERT_TRUE(plat::play_sound_memory(file, flags));
   EXPECT_FALSE(plat::play_sound_memory(file, flags)) << "dropped while the first sounds";
-  ASSERT_TRUE(eventually([] { return !plat::sdl::system_voice_playing(); }, std::chrono::seconds(5)));
+  ASSERT_TRUE(eventually([] { return !plat::sdl::probe::system_voice_playing(); }, std::chrono::seconds(5)));
   EXPECT_GT(loudest_since(start), 8000);
 
   // The line scales this program's voice: at 0 nothing is heard.
@@ -188,7 +188,7 @@ TEST_F(SdlAudio, TheSystemPlayerKeepsItsSoundAndFollowsTheWaveOutLine) {
   ASSERT_TRUE(mixer->set(control, zero));
   start = output_size();
   ASSERT_TRUE(plat::play_sound_memory(file, flags));
-  ASSERT_TRUE(eventually([] { return !plat::sdl::system_voice_playing(); }, std::chrono::seconds(5)));
+  ASSERT_TRUE(eventually([] { return !plat::sdl::probe::system_voice_playing(); }, std::chrono::seconds(5)));
   EXPECT_EQ(loudest_since(start), 0);
   ASSERT_TRUE(mixer->set(control, full));
 }

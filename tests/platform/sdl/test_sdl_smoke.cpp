@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -15,14 +13,16 @@
 
 #include "plat/clock.h"
 #include "plat/dib.h"
+#include "plat/input.h"
 #include "plat/window.h"
 #include "queue.h"
-#include "sdl_window.h"
+#include "sdl_probe.h"
 
 namespace {
 
 using plat::Message;
 using plat::Msg;
+namespace probe = plat::sdl::probe;
 
 std::vector<Message> g_sent;                       // every message the procedure got
 std::function<void(plat::Window&, const Message&)> g_on_message;
@@ -61,11 +61,9 @@ std::unique_ptr<plat::DibMemory> make_pattern(int width, int height) {
   return dib;
 }
 
-std::vector<uint32_t> read_screen(SDL_Renderer* renderer, int width, int height) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, pixels.data(), width * 4), 0)
-      << SDL_GetError();
-  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+std::vector<uint32_t> read_screen(const plat::Window& window, int width, int height) {
+  std::vector<uint32_t> pixels;
+  EXPECT_TRUE(probe::read_presented(window, width, height, pixels)) << probe::last_error();
   return pixels;
 }
 
@@ -91,9 +89,9 @@ class SdlSmoke : public ::testing::Test {
     desc.class_style = plat::kClassDblClks | plat::kClassNoClose;
     plat::CreateFailure failure = plat::CreateFailure::None;
     owner_ = plat::create_window(desc, record_proc, &failure);
-    if (failure == plat::CreateFailure::RegisterClass) GTEST_SKIP() << "no display: " << SDL_GetError();
-    ASSERT_NE(owner_, nullptr) << SDL_GetError();
-    window_ = static_cast<plat::sdl::SdlWindow*>(owner_.get());
+    if (failure == plat::CreateFailure::RegisterClass) GTEST_SKIP() << "no display: " << probe::last_error();
+    ASSERT_NE(owner_, nullptr) << probe::last_error();
+    window_ = owner_.get();
     plat::detail::clear_queue();
   }
 
@@ -109,14 +107,14 @@ class SdlSmoke : public ::testing::Test {
   std::vector<Message> settle() {
     std::vector<Message> out;
     for (int i = 0; i < 10; ++i) {
-      SDL_Delay(10);
+      probe::delay_ms(10);
       for (const Message& m : drain_queue()) out.push_back(m);
     }
     return out;
   }
 
   std::unique_ptr<plat::Window> owner_;
-  plat::sdl::SdlWindow* window_ = nullptr;
+  plat::Window* window_ = nullptr;
 };
 
 TEST_F(SdlSmoke, CreateSendsCreateAndMakesABorderlessWindowOfTheClientSize) {
@@ -124,15 +122,13 @@ TEST_F(SdlSmoke, CreateSendsCreateAndMakesABorderlessWindowOfTheClientSize) {
   EXPECT_EQ(g_sent.front().msg, Msg::Create);
   window_->show(plat::kShowNormal);
   EXPECT_EQ(window_->client_size(), (plat::Size{800, 600}));
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_->native(), &w, &h);
-  EXPECT_EQ(w, 800);
-  EXPECT_EQ(h, 600);
-  const Uint32 flags = SDL_GetWindowFlags(window_->native());
-  EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
-  EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
-  EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
-  EXPECT_STREQ(SDL_GetWindowTitle(window_->native()), "Vorlix");
+  const probe::NativeWindow native = probe::native_window(*window_);
+  EXPECT_EQ(native.width, 800);
+  EXPECT_EQ(native.height, 600);
+  EXPECT_TRUE(native.borderless);
+  EXPECT_FALSE(native.resizable);
+  EXPECT_TRUE(native.shown);
+  EXPECT_EQ(native.title, "Vorlix");
   // The first show tells the procedure and paints synchronously.
   bool shown = false, painted = false;
   for (const Message& m : g_sent) {
@@ -142,7 +138,7 @@ TEST_F(SdlSmoke, CreateSendsCreateAndMakesABorderlessWindowOfTheClientSize) {
   EXPECT_TRUE(shown);
   EXPECT_TRUE(painted);
   // Nothing presented yet: the class background.
-  const auto screen = read_screen(window_->renderer(), 800, 600);
+  const auto screen = read_screen(*window_, 800, 600);
   EXPECT_EQ(screen[0], 0xCCCCFFu);
   EXPECT_EQ(screen[599 * 800 + 799], 0xCCCCFFu);
 }
@@ -152,8 +148,8 @@ TEST_F(SdlSmoke, PresentedFrameReachesTheScreenPixelForPixel) {
   auto dib = make_pattern(800, 600);
   // Image row 0 is device row 1.
   window_->present(*dib, 0, 1, 800, 600, 0, 0);
-  window_->flush();
-  const auto screen = read_screen(window_->renderer(), 800, 600);
+  probe::flush(*window_);
+  const auto screen = read_screen(*window_, 800, 600);
   int wrong = 0;
   for (int y = 0; y < 600; ++y) {
     for (int x = 0; x < 800; ++x) wrong += screen[static_cast<size_t>(y) * 800 + x] != pattern(x, y);
@@ -165,13 +161,13 @@ TEST_F(SdlSmoke, PresentedFrameReachesTheScreenPixelForPixel) {
 
 TEST_F(SdlSmoke, IdleWaitPutsPresentsOnTheScreen) {
   window_->show(plat::kShowNormal);
-  window_->set_auto_flush(false);
+  probe::set_auto_flush(*window_, false);
   auto dib = make_pattern(100, 50);
   window_->present(*dib, 0, 1, 100, 50, 300, 200);
-  EXPECT_TRUE(window_->needs_flush());
+  EXPECT_TRUE(probe::needs_flush(*window_));
   plat::idle_wait_until(plat::time_ms() + 1);
-  EXPECT_FALSE(window_->needs_flush());
-  const auto screen = read_screen(window_->renderer(), 800, 600);
+  EXPECT_FALSE(probe::needs_flush(*window_));
+  const auto screen = read_screen(*window_, 800, 600);
   EXPECT_EQ(screen[200 * 800 + 300], pattern(0, 0));
   EXPECT_EQ(screen[249 * 800 + 399], pattern(99, 49));
   EXPECT_EQ(screen[250 * 800 + 400], 0xCCCCFFu);
@@ -182,11 +178,11 @@ TEST_F(SdlSmoke, IdleWaitPutsPresentsOnTheScreen) {
 TEST_F(SdlSmoke, PresentFlushesByItselfOnceAFramesTimeHasPassed) {
   window_->show(plat::kShowNormal);
   auto dib = make_pattern(100, 50);
-  window_->flush();
-  SDL_Delay(20);
+  probe::flush(*window_);
+  probe::delay_ms(20);
   window_->present(*dib, 0, 1, 100, 50, 0, 0);
-  EXPECT_FALSE(window_->needs_flush());
-  EXPECT_EQ(read_screen(window_->renderer(), 800, 600)[0], pattern(0, 0));
+  EXPECT_FALSE(probe::needs_flush(*window_));
+  EXPECT_EQ(read_screen(*window_, 800, 600)[0], pattern(0, 0));
 }
 
 // Every rectangle, however far outside the section or the client area, ends
@@ -212,14 +208,14 @@ TEST_F(SdlSmoke, PresentClipsToTheSectionAndTheClientArea) {
       {INT_MAX - 5, 1, INT_MAX, 48, INT_MIN, 0},
       {-1000000, -1000000, 2000000, 2000000, 50, 60},
   };
-  window_->set_auto_flush(false);
+  probe::set_auto_flush(*window_, false);
   auto dib = make_pattern(64, 48);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.src_left << "," << c.src_top << " " << c.width << "x" << c.height
                                       << " -> " << c.dst_x << "," << c.dst_y);
     window_->create_flip_surfaces();  // a black front buffer
     window_->present(*dib, c.src_left, c.src_top, c.width, c.height, c.dst_x, c.dst_y);
-    const auto& front = window_->front_buffer();
+    const auto& front = probe::front_buffer(*window_);
     const int64_t off_x = int64_t{c.dst_x} - c.src_left, off_y = int64_t{c.dst_y} - c.src_top;
     int wrong = 0;
     for (int y = 0; y < 600; ++y) {
@@ -252,10 +248,9 @@ TEST_F(SdlSmoke, PlacementSendsSizeOnlyWhenTheClientSizeChanges) {
   EXPECT_EQ(g_sent.back().lparam, plat::make_point_lparam(400, 300));
   EXPECT_EQ(window_->client_size(), (plat::Size{400, 300}));
   EXPECT_EQ(window_->position(), (plat::Point{40, 30}));
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_->native(), &w, &h);
-  EXPECT_EQ(w, 400);
-  EXPECT_EQ(h, 300);
+  const probe::NativeWindow native = probe::native_window(*window_);
+  EXPECT_EQ(native.width, 400);
+  EXPECT_EQ(native.height, 300);
   // The window system's own echo of that resize is no second Size.
   g_on_message = nullptr;
   for (const Message& m : settle()) {
@@ -265,23 +260,23 @@ TEST_F(SdlSmoke, PlacementSendsSizeOnlyWhenTheClientSizeChanges) {
   auto dib = make_pattern(10, 10);
   window_->present(*dib, 0, 1, 10, 10, 0, 0);
   window_->set_placement(40, 30, 500, 400);
-  EXPECT_EQ(window_->front_buffer()[0], pattern(0, 0));
-  EXPECT_EQ(window_->front_buffer()[399 * 500 + 499], 0xCCCCFFu);
+  EXPECT_EQ(probe::front_buffer(*window_)[0], pattern(0, 0));
+  EXPECT_EQ(probe::front_buffer(*window_)[399 * 500 + 499], 0xCCCCFFu);
 }
 
 TEST_F(SdlSmoke, ClipboardTextComesInTheOemCodePageCutToLength) {
-  ASSERT_EQ(SDL_SetClipboardText("caf\xC3\xA9 \xE2\x82\xAC!"), 0) << SDL_GetError();  // "café €!"
+  ASSERT_TRUE(probe::set_clipboard("caf\xC3\xA9 \xE2\x82\xAC!")) << probe::last_error();  // "café €!"
   EXPECT_EQ(window_->clipboard_oem_text(100), std::optional<std::string>("caf\x82 ?!"));
   EXPECT_EQ(window_->clipboard_oem_text(4), std::optional<std::string>("caf\x82"));
   EXPECT_EQ(window_->clipboard_oem_text(0), std::nullopt);
-  ASSERT_EQ(SDL_SetClipboardText(""), 0);
+  ASSERT_TRUE(probe::set_clipboard(""));
   EXPECT_EQ(window_->clipboard_oem_text(100), std::nullopt);
 }
 
 TEST_F(SdlSmoke, CursorIsMeasuredFromThePlaceAskedFor) {
   window_->show(plat::kShowNormal);
   window_->set_placement(100, 50, 800, 600);
-  SDL_WarpMouseGlobal(500, 400);
+  probe::warp_mouse_global(500, 400);
   EXPECT_EQ(window_->cursor_client(), (plat::Point{400, 350}));
   window_->set_placement(300, 10, 800, 600);
   EXPECT_EQ(window_->cursor_client(), (plat::Point{200, 390}));
@@ -291,15 +286,13 @@ TEST_F(SdlSmoke, CursorIsMeasuredFromThePlaceAskedFor) {
 // own Alt+F4.
 TEST_F(SdlSmoke, CloseRequestsArriveAsAltF4) {
   window_->show(plat::kShowNormal);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_Event close{};
-  close.type = SDL_WINDOWEVENT;
-  close.window.event = SDL_WINDOWEVENT_CLOSE;
-  close.window.windowID = SDL_GetWindowID(window_->native());
-  for (SDL_Event event : {quit, close}) {
+  const std::function<bool()> requests[] = {
+      [] { return probe::push_quit(); },
+      [this] { return probe::push_window_event(*window_, probe::WindowEvent::Close); },
+  };
+  for (const auto& request : requests) {
     settle();
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    ASSERT_TRUE(request()) << probe::last_error();
     std::vector<Message> keys;
     for (const Message& m : drain_queue()) {
       if (m.msg == Msg::SysKeyDown || m.msg == Msg::KeyDown) keys.push_back(m);
@@ -315,65 +308,44 @@ TEST_F(SdlSmoke, CloseRequestsArriveAsAltF4) {
 TEST_F(SdlSmoke, InputEventsBecomeWindowMessages) {
   window_->show(plat::kShowNormal);
   settle();
-  const uint32_t id = SDL_GetWindowID(window_->native());
-  auto key = [id](Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = id;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.mod = mod;
-    return e;
+  // Each makes one native event for the window.
+  using Event = std::function<bool()>;
+  const plat::Window& w = *window_;
+  auto key = [&w](bool pressed, const char* name, unsigned mods) -> Event {
+    return [&w, pressed, name, mods] {
+      return probe::push_key(w, {.pressed = pressed, .key = name, .scancode = name, .mods = mods});
+    };
   };
-  auto button = [id](Uint32 type, Uint8 which, int clicks, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = id;
-    e.button.button = which;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = static_cast<Uint8>(clicks);
-    e.button.x = x;
-    e.button.y = y;
-    return e;
+  auto button = [&w](plat::MouseButton which, bool pressed, int clicks, int x, int y) -> Event {
+    return [=, &w] { return probe::push_button(w, which, pressed, clicks, x, y); };
   };
-  SDL_Event text{};
-  text.type = SDL_TEXTINPUT;
-  text.text.windowID = id;
-  SDL_strlcpy(text.text.text, "\xC3\xA9", sizeof(text.text.text));  // U+00E9
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.windowID = id;
-  motion.motion.x = 12;
-  motion.motion.y = 34;
-  SDL_Event expose{};
-  expose.type = SDL_WINDOWEVENT;
-  expose.window.windowID = id;
-  expose.window.event = SDL_WINDOWEVENT_EXPOSED;
-  SDL_Event focus = expose;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  SDL_Event minimised = expose;
-  minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  auto window_event = [&w](probe::WindowEvent which) -> Event {
+    return [&w, which] { return probe::push_window_event(w, which); };
+  };
+  const Event text = [&w] { return probe::push_text(w, "\xC3\xA9"); };  // U+00E9
+  const Event motion = [&w] { return probe::push_motion(w, 12, 34); };
+  const Event expose = window_event(probe::WindowEvent::Exposed);
+  const Event focus = window_event(probe::WindowEvent::FocusLost);
+  const Event minimised = window_event(probe::WindowEvent::Minimized);
 
   struct Case {
     const char* name;
-    std::vector<SDL_Event> events;
+    std::vector<Event> events;
     std::vector<Message> expected;
   };
   const auto at = plat::make_point_lparam;
   const Case cases[] = {
-      {"ctrl+a types ^A", {key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL)},
+      {"ctrl+a types ^A", {key(true, "A", probe::kModLCtrl)},
        {{window_, Msg::KeyDown, 'A', 1}, {window_, Msg::Char, 1, 1}}},
-      {"release", {key(SDL_KEYUP, SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE)},
-       {{window_, Msg::KeyUp, plat::vk::Left, 1}}},
-      {"keypad with NumLock off", {key(SDL_KEYDOWN, SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NONE)},
+      {"release", {key(false, "Left", probe::kModNone)}, {{window_, Msg::KeyUp, plat::vk::Left, 1}}},
+      {"keypad with NumLock off", {key(true, "Keypad 8", probe::kModNone)},
        {{window_, Msg::KeyDown, plat::vk::Up, 1}}},
-      {"unmapped key", {key(SDL_KEYDOWN, SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE)}, {}},
+      {"unmapped key", {key(true, "VolumeUp", probe::kModNone)}, {}},
       {"text in code page 1252", {text}, {{window_, Msg::Char, 0xE9, 1}}},
       {"motion", {motion}, {{window_, Msg::MouseMove, 0, at(12, 34)}}},
-      {"double click", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 5, 6)},
+      {"double click", {button(plat::MouseButton::Left, true, 2, 5, 6)},
        {{window_, Msg::LButtonDblClk, 0, at(5, 6)}}},
-      {"right button up", {button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 7, 8)},
+      {"right button up", {button(plat::MouseButton::Right, false, 1, 7, 8)},
        {{window_, Msg::RButtonUp, 0, at(7, 8)}}},
       {"exposures in one batch paint once", {expose, expose, expose}, {{window_, Msg::Paint, 0, 0}}},
       {"focus lost", {focus}, {{window_, Msg::Activate, 0, 0}}},
@@ -381,7 +353,7 @@ TEST_F(SdlSmoke, InputEventsBecomeWindowMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1);
+    for (const Event& e : c.events) ASSERT_TRUE(e()) << probe::last_error();
     const auto got = drain_queue();
     ASSERT_EQ(got.size(), c.expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -401,15 +373,9 @@ TEST_F(SdlSmoke, WithoutTheDoubleClickStyleEveryPressIsPlain) {
   desc.height = 100;
   owner_ = plat::create_window(desc, record_proc, nullptr);
   ASSERT_NE(owner_, nullptr);
-  window_ = static_cast<plat::sdl::SdlWindow*>(owner_.get());
+  window_ = owner_.get();
   settle();
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.windowID = SDL_GetWindowID(window_->native());
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_PRESSED;
-  e.button.clicks = 2;
-  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  ASSERT_TRUE(probe::push_button(*window_, plat::MouseButton::Left, true, 2, 0, 0)) << probe::last_error();
   const auto got = drain_queue();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].msg, Msg::LButtonDown);
@@ -437,30 +403,22 @@ TEST_F(SdlSmoke, FullScreenWithoutTheModeLetterboxesTheFrameAndReleaseRestores) 
   ASSERT_TRUE(window_->set_display_mode(800, 600, 32));
   ASSERT_TRUE(window_->create_flip_surfaces());
   settle();
-  EXPECT_TRUE(window_->full_screen());
+  EXPECT_TRUE(probe::full_screen(*window_));
   EXPECT_EQ(window_->client_size(), (plat::Size{800, 600}));
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_->native(), &w, &h);
-  EXPECT_EQ(w, desktop.width);
-  EXPECT_EQ(h, desktop.height);
-  EXPECT_TRUE(SDL_GetWindowFlags(window_->native()) & SDL_WINDOW_FULLSCREEN);
+  const probe::NativeWindow full = probe::native_window(*window_);
+  EXPECT_EQ(full.width, desktop.width);
+  EXPECT_EQ(full.height, desktop.height);
+  EXPECT_TRUE(full.fullscreen);
 
   auto dib = make_pattern(800, 600);
   window_->present(*dib, 0, 1, 800, 600, 0, 0);
-  window_->flush();
+  probe::flush(*window_);
   // 800x600 scaled by 1.6 to 1280x960, bars of 32 rows above and below.
-  SDL_Surface* out = SDL_GetWindowSurface(window_->native());
-  ASSERT_NE(out, nullptr);
-  ASSERT_EQ(out->w, 1280);
-  ASSERT_EQ(out->h, 1024);
-  auto out_pixel = [out](int x, int y) {
-    const auto* row = static_cast<const uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch;
-    Uint32 raw = 0;
-    SDL_memcpy(&raw, row + 4 * x, 4);
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(raw, out->format, &r, &g, &b);
-    return (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
-  };
+  probe::SurfacePixels out;
+  ASSERT_TRUE(probe::read_window_surface(*window_, out)) << probe::last_error();
+  ASSERT_EQ(out.width, 1280);
+  ASSERT_EQ(out.height, 1024);
+  auto out_pixel = [&out](int x, int y) { return out.at(x, y); };
   EXPECT_EQ(out_pixel(0, 0), 0u);
   EXPECT_EQ(out_pixel(640, 31), 0u);
   EXPECT_EQ(out_pixel(1279, 1023), 0u);
@@ -469,20 +427,20 @@ TEST_F(SdlSmoke, FullScreenWithoutTheModeLetterboxesTheFrameAndReleaseRestores) 
   EXPECT_EQ(out_pixel(1279, 991), pattern(799, 599));
   EXPECT_EQ(out_pixel(16 * 100 / 10, 32 + 16 * 50 / 10), pattern(100, 50));
   // The cursor is read in the frame's coordinates.
-  SDL_WarpMouseGlobal(16 * 200 / 10, 32 + 16 * 100 / 10);
+  probe::warp_mouse_global(16 * 200 / 10, 32 + 16 * 100 / 10);
   EXPECT_EQ(window_->cursor_client(), (plat::Point{200, 100}));
 
   window_->release_exclusive();
   settle();
-  EXPECT_FALSE(window_->full_screen());
-  EXPECT_FALSE(SDL_GetWindowFlags(window_->native()) & SDL_WINDOW_FULLSCREEN);
-  SDL_GetWindowSize(window_->native(), &w, &h);
-  EXPECT_EQ(w, 800);
-  EXPECT_EQ(h, 600);
+  EXPECT_FALSE(probe::full_screen(*window_));
+  const probe::NativeWindow restored = probe::native_window(*window_);
+  EXPECT_FALSE(restored.fullscreen);
+  EXPECT_EQ(restored.width, 800);
+  EXPECT_EQ(restored.height, 600);
   EXPECT_EQ(window_->client_size(), (plat::Size{800, 600}));
   EXPECT_EQ(window_->position(), (plat::Point{100, 80}));
-  window_->flush();
-  const auto screen = read_screen(window_->renderer(), 800, 600);
+  probe::flush(*window_);
+  const auto screen = read_screen(*window_, 800, 600);
   EXPECT_EQ(screen[0], pattern(0, 0));
   EXPECT_EQ(screen[599 * 800 + 799], pattern(799, 599));
 }
@@ -493,7 +451,7 @@ TEST_F(SdlSmoke, PostFromAnotherThreadWakesTheIdleWait) {
   settle();
   const uint32_t start = plat::time_ms();
   std::thread poster([this] {
-    SDL_Delay(50);
+    probe::delay_ms(50);
     window_->post(Msg::MixerControlChange, 7, 0);
   });
   // Other events may end a wait early too; only a missed wake makes one
