@@ -1,5 +1,5 @@
 #include "plat/window.h"
-#include "showcase.h"
+#include "app/showcase.h"
 
 int main() {
   ShowcaseWindow window;

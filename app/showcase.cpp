@@ -1,4 +1,4 @@
-#include "showcase.h"
+#include "app/showcase.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "bitmap.h"
-#include "window.h"
+#include "engine/image/bitmap.h"
+#include "engine/window/window.h"
 
 class ShowcaseWindow : public OWindow {
  public:

@@ -1,8 +1,8 @@
-#include "cube.h"
+#include "game/cube.h"
 
 #include <cmath>
 
-#include "game_flags.h"
+#include "game/game_flags.h"
 
 namespace SpaceVorlix {
 

@@ -4,7 +4,7 @@
 // fixed step per tick, and stops by itself on a target x or y while it
 // slides.
 
-#include "clip.h"
+#include "engine/clip/clip.h"
 
 namespace SpaceVorlix {
 

@@ -1,10 +1,10 @@
-#include "cube_sprites.h"
+#include "game/cube_sprites.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "error_box.h"
+#include "engine/window/error_box.h"
 #include "plat/system.h"
 
 std::vector<SpaceVorlix::ACube*> CubePrototypes;

@@ -1,4 +1,4 @@
-#include "game_flags.h"
+#include "game/game_flags.h"
 
 uint8_t BoardSettled = 0;
 uint8_t CubesFadingIn = 0;

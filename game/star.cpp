@@ -1,4 +1,4 @@
-#include "star.h"
+#include "game/star.h"
 
 #include "plat/rand.h"
 

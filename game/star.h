@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "clip.h"
+#include "engine/clip/clip.h"
 
 class AStar : public OClip {
  public:

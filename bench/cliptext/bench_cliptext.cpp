@@ -18,17 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "bench_scene.h"
-#include "bitmap.h"
-#include "clip.h"
-#include "clip_fonts.h"
-#include "clip_string.h"
-#include "engine.h"
-#include "plat/headless.h"
+#include "bench/support/bench_scene.h"
+#include "engine/image/bitmap.h"
+#include "engine/clip/clip.h"
+#include "engine/cliptext/clip_fonts.h"
+#include "engine/cliptext/clip_string.h"
+#include "engine/screen/engine.h"
+#include "platform/headless/headless.h"
 #include "plat/rand.h"
 #include "plat/window.h"
-#include "star.h"
-#include "window.h"
+#include "game/star.h"
+#include "engine/window/window.h"
 
 namespace {
 

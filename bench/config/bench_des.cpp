@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "des.h"
+#include "engine/config/des.h"
 
 namespace {
 

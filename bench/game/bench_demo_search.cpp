@@ -8,14 +8,14 @@
 
 #include <memory>
 
-#include "cube_sprites.h"
-#include "engine.h"
-#include "game_field.h"
-#include "plat/headless.h"
+#include "game/cube_sprites.h"
+#include "engine/screen/engine.h"
+#include "game/board/game_field.h"
+#include "platform/headless/headless.h"
 #include "plat/rand.h"
 #include "plat/window.h"
-#include "players.h"
-#include "window.h"
+#include "engine/audio/players.h"
+#include "engine/window/window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bitmap.h"
+#include "engine/image/bitmap.h"
 
 namespace {
 

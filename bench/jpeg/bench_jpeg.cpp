@@ -14,8 +14,8 @@
 // jpeglib.h expects FILE and size_t to be declared before it.
 #include <jpeglib.h>
 
-#include "bitmap.h"
-#include "clp_writer.h"
+#include "engine/image/bitmap.h"
+#include "tools/clp/clp_writer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "plat/dib.h"
 #include "plat/window.h"
-#include "sdl_probe.h"
+#include "platform/sdl/sdl_probe.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <memory>
 #include <vector>
 
-#include "bench_scene.h"
-#include "bitmap.h"
-#include "clip.h"
-#include "engine.h"
-#include "plat/headless.h"
+#include "bench/support/bench_scene.h"
+#include "engine/image/bitmap.h"
+#include "engine/clip/clip.h"
+#include "engine/screen/engine.h"
+#include "platform/headless/headless.h"
 #include "plat/window.h"
-#include "window.h"
+#include "engine/window/window.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "bitmap.h"
-#include "window.h"
+#include "engine/image/bitmap.h"
+#include "engine/window/window.h"
 
 namespace bench_scene {
 

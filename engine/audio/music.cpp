@@ -1,4 +1,4 @@
-#include "music.h"
+#include "engine/audio/music.h"
 
 #include <algorithm>
 #include <chrono>

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "plat/threads.h"
-#include "volume_out.h"
+#include "engine/audio/volume_out.h"
 
 struct MusicTrackId {
   static constexpr int Random = -999999;  // Play: any track

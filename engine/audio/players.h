@@ -4,8 +4,8 @@
 // function runs (the music player's worker starts then) and destroyed after
 // it returns, the music player first.
 
-#include "music.h"
-#include "sound.h"
+#include "engine/audio/music.h"
+#include "engine/audio/sound.h"
 
 extern OSound SoundPlayer;
 extern OMusic MusicPlayer;

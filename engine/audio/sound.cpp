@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "engine/audio/sound.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -15,7 +15,7 @@
 #include "plat/audio.h"
 #include "plat/files.h"
 #include "plat/window.h"
-#include "volume_out.h"
+#include "engine/audio/volume_out.h"
 
 struct SoundId {
   static constexpr int Click = 1000000;

@@ -1,4 +1,4 @@
-#include "volume_out.h"
+#include "engine/audio/volume_out.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "clip.h"
+#include "engine/clip/clip.h"
 
 #include <algorithm>
 #include <cstdint>

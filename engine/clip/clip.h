@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bitmap.h"
-#include "dib_section.h"
+#include "engine/image/bitmap.h"
+#include "engine/image/dib_section.h"
 
 class OEngine;
 

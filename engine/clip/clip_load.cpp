@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "clip.h"
-#include "clp_format.h"
-#include "clp_reader.h"
-#include "des.h"
-#include "jpeg.h"
-#include "le_bytes.h"
+#include "engine/clip/clip.h"
+#include "engine/clip/clp_format.h"
+#include "engine/clip/clp_reader.h"
+#include "engine/config/des.h"
+#include "engine/image/jpeg.h"
+#include "engine/config/le_bytes.h"
 #include "plat/files.h"
-#include "vorlix_keys.h"
+#include "generated/vorlix_keys.h"
 
 namespace clp {
 namespace {

@@ -1,4 +1,4 @@
-#include "clip_motion.h"
+#include "engine/clip/clip_motion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "clip.h"
+#include "engine/clip/clip.h"
 
 namespace clip_motion {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "clip.h"
+#include "engine/clip/clip.h"
 
 namespace clp {
 

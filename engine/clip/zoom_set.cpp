@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "clip.h"
+#include "engine/clip/clip.h"
 
 namespace {
 

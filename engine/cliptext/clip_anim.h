@@ -5,7 +5,7 @@
 // stored without animations shows its own frames; these reads fall back
 // the same way, so what is measured is what is shown.
 
-#include "clip.h"
+#include "engine/clip/clip.h"
 
 namespace clip_anim {
 

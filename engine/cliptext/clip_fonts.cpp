@@ -1,4 +1,4 @@
-#include "clip_fonts.h"
+#include "engine/cliptext/clip_fonts.h"
 
 OClip* ButtonFontClip = nullptr;
 OClip* LabelFontClip = nullptr;

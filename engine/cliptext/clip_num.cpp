@@ -1,10 +1,10 @@
-#include "clip_num.h"
+#include "engine/cliptext/clip_num.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "clip_anim.h"
-#include "engine.h"
+#include "engine/cliptext/clip_anim.h"
+#include "engine/screen/engine.h"
 #include "plat/rand.h"
 
 namespace {

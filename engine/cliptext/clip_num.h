@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "clip.h"
+#include "engine/clip/clip.h"
 
 class OEngine;
 

@@ -1,16 +1,16 @@
-#include "clip_string.h"
+#include "engine/cliptext/clip_string.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
 
-#include "clip_anim.h"
-#include "clip_fonts.h"
-#include "engine.h"
+#include "engine/cliptext/clip_anim.h"
+#include "engine/cliptext/clip_fonts.h"
+#include "engine/screen/engine.h"
 #include "plat/rand.h"
-#include "star.h"
-#include "window.h"
+#include "game/star.h"
+#include "engine/window/window.h"
 
 namespace {
 

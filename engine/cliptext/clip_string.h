@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "clip.h"
-#include "clip_glyph.h"
+#include "engine/clip/clip.h"
+#include "engine/cliptext/clip_glyph.h"
 
 class OEngine;
 

@@ -1,11 +1,11 @@
-#include "config.h"
+#include "engine/config/config.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
-#include "parse_long.h"
+#include "engine/config/parse_long.h"
 
 namespace {
 

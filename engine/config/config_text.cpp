@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "config.h"
+#include "engine/config/config.h"
 
 namespace {
 

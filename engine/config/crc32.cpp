@@ -1,4 +1,4 @@
-#include "crc32.h"
+#include "engine/config/crc32.h"
 
 namespace {
 

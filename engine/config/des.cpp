@@ -1,11 +1,11 @@
-#include "des.h"
+#include "engine/config/des.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "le_bytes.h"
+#include "engine/config/le_bytes.h"
 #include "plat/rand.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "keyed_file.h"
+#include "engine/config/keyed_file.h"
 
 #include <cstdio>
 
-#include "crc32.h"
-#include "des.h"
-#include "le_bytes.h"
+#include "engine/config/crc32.h"
+#include "engine/config/des.h"
+#include "engine/config/le_bytes.h"
 #include "plat/files.h"
 
 namespace config {

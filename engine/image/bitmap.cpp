@@ -1,11 +1,11 @@
-#include "bitmap.h"
+#include "engine/image/bitmap.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
 
-#include "pixel_rows.h"
+#include "engine/image/pixel_rows.h"
 
 using namespace image_rows;
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "dib_section.h"
+#include "engine/image/dib_section.h"
 #include "plat/types.h"
 
 // Values of OBitmap::m_Transparency: 0 keyed copy, 1..255 blend level,

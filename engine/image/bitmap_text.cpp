@@ -11,10 +11,10 @@
 #include <string_view>
 #include <utility>
 
-#include "bitmap.h"
+#include "engine/image/bitmap.h"
 #include "plat/font.h"
 #include "plat/window.h"
-#include "text_style.h"
+#include "engine/image/text_style.h"
 
 namespace {
 

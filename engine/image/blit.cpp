@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "bitmap.h"
-#include "pixel_rows.h"
+#include "engine/image/bitmap.h"
+#include "engine/image/pixel_rows.h"
 
 using namespace image_rows;
 

@@ -1,6 +1,6 @@
-#include "dib_section.h"
+#include "engine/image/dib_section.h"
 
-#include "bitmap.h"
+#include "engine/image/bitmap.h"
 
 DibSection::~DibSection() = default;
 

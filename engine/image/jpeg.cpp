@@ -1,4 +1,4 @@
-#include "jpeg.h"
+#include "engine/image/jpeg.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,7 +8,7 @@
 
 #include <jerror.h>
 
-#include "bitmap.h"
+#include "engine/image/bitmap.h"
 #include "plat/files.h"
 
 #if !defined(JCS_EXTENSIONS)

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bitmap.h"
+#include "engine/image/bitmap.h"
 
 namespace image_rows {
 

@@ -1,4 +1,4 @@
-#include "resample.h"
+#include "engine/image/resample.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "bitmap.h"
+#include "engine/image/bitmap.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text_style.h"
+#include "engine/image/text_style.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "clip_control.h"
+#include "engine/screen/clip_control.h"
 
 OClipCheckBox::OClipCheckBox() { Init(); }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap.h"
-#include "clip.h"
-#include "text_style.h"
+#include "engine/image/bitmap.h"
+#include "engine/clip/clip.h"
+#include "engine/image/text_style.h"
 
 struct ButtonAnim {
   static constexpr int Normal = 0;

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "clip_control.h"
+#include "engine/screen/clip_control.h"
 #include "plat/window.h"
 
 int OClipEdit::s_BlinkTimer = 0;

@@ -1,11 +1,11 @@
-#include "engine.h"
+#include "engine/screen/engine.h"
 
 #include <algorithm>
 
-#include "clip_control.h"
-#include "clip_motion.h"
+#include "engine/screen/clip_control.h"
+#include "engine/clip/clip_motion.h"
 #include "plat/window.h"
-#include "window.h"
+#include "engine/window/window.h"
 
 OEngine* CurrentScreen = nullptr;
 

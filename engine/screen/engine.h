@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
-#include "clip.h"
+#include "engine/image/bitmap.h"
+#include "engine/clip/clip.h"
 #include "plat/types.h"
 
 class OClipControl;

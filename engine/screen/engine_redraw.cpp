@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine.h"
-#include "window.h"
+#include "engine/screen/engine.h"
+#include "engine/window/window.h"
 
 namespace screen_redraw {
 

@@ -1,4 +1,4 @@
-#include "error_box.h"
+#include "engine/window/error_box.h"
 
 #include <cstdarg>
 #include <cstdio>

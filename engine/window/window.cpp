@@ -1,10 +1,10 @@
-#include "window.h"
+#include "engine/window/window.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "bitmap.h"
+#include "engine/image/bitmap.h"
 #include "plat/clock.h"
 #include "plat/system.h"
 

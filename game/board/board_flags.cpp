@@ -1,4 +1,4 @@
-#include "board_flags.h"
+#include "game/board/board_flags.h"
 
 uint8_t NewCubesDue = 0;
 uint8_t NewGameRequested = 0;

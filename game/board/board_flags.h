@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "game_flags.h"
+#include "game/game_flags.h"
 
 class OClip;
 

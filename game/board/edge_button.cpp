@@ -1,12 +1,12 @@
-#include "edge_button.h"
+#include "game/board/edge_button.h"
 
-#include "board_flags.h"
-#include "board_types.h"
-#include "clip_anim.h"
-#include "engine.h"
+#include "game/board/board_flags.h"
+#include "game/board/board_types.h"
+#include "engine/cliptext/clip_anim.h"
+#include "engine/screen/engine.h"
 #include "plat/rand.h"
-#include "star.h"
-#include "window.h"
+#include "game/star.h"
+#include "engine/window/window.h"
 
 namespace SpaceVorlix {
 

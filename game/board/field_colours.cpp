@@ -1,7 +1,7 @@
 // The colours the four sides offer: the draw, the take-over of the next
 // colours, and the rule for new next colours with its repeat counter.
 
-#include "game_field.h"
+#include "game/board/game_field.h"
 #include "plat/rand.h"
 
 namespace SpaceVorlix {

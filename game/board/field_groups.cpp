@@ -1,11 +1,11 @@
 // Group search and explosion. The search marks a cube by hiding it, so
 // every search ends by showing every grid cube again.
 
-#include "clip_anim.h"
-#include "engine.h"
-#include "game_field.h"
+#include "engine/cliptext/clip_anim.h"
+#include "engine/screen/engine.h"
+#include "game/board/game_field.h"
 #include "plat/rand.h"
-#include "star.h"
+#include "game/star.h"
 
 namespace SpaceVorlix {
 

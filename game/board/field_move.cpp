@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "clip_num.h"
-#include "clip_string.h"
-#include "engine.h"
-#include "game_field.h"
-#include "players.h"
+#include "engine/cliptext/clip_num.h"
+#include "engine/cliptext/clip_string.h"
+#include "engine/screen/engine.h"
+#include "game/board/game_field.h"
+#include "engine/audio/players.h"
 
 namespace SpaceVorlix {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "engine.h"
-#include "game_field.h"
-#include "replay_header.h"
+#include "engine/screen/engine.h"
+#include "game/board/game_field.h"
+#include "game/tables/replay_header.h"
 
 namespace SpaceVorlix {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "config.h"
-#include "engine.h"
-#include "game_field.h"
+#include "engine/config/config.h"
+#include "engine/screen/engine.h"
+#include "game/board/game_field.h"
 
 namespace SpaceVorlix {
 

@@ -1,12 +1,12 @@
-#include "game_field.h"
+#include "game/board/game_field.h"
 
 #include <algorithm>
 
-#include "clip_fonts.h"
-#include "clip_num.h"
-#include "clip_string.h"
-#include "cube_sprites.h"
-#include "engine.h"
+#include "engine/cliptext/clip_fonts.h"
+#include "engine/cliptext/clip_num.h"
+#include "engine/cliptext/clip_string.h"
+#include "game/cube_sprites.h"
+#include "engine/screen/engine.h"
 
 namespace SpaceVorlix {
 

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "board_flags.h"
-#include "board_types.h"
-#include "cube.h"
-#include "move_log.h"
+#include "game/board/board_flags.h"
+#include "game/board/board_types.h"
+#include "game/cube.h"
+#include "game/tables/move_log.h"
 
 class AClipNum;
 class AClipString;

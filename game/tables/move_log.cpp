@@ -1,8 +1,8 @@
-#include "move_log.h"
+#include "game/tables/move_log.h"
 
 #include <initializer_list>
 
-#include "parse_long.h"
+#include "engine/config/parse_long.h"
 
 namespace SpaceVorlix {
 

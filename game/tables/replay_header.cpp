@@ -1,4 +1,4 @@
-#include "replay_header.h"
+#include "game/tables/replay_header.h"
 
 namespace SpaceVorlix {
 

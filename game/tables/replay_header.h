@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "move_log.h"
+#include "game/tables/move_log.h"
 
 namespace SpaceVorlix {
 

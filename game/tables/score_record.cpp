@@ -1,4 +1,4 @@
-#include "score_record.h"
+#include "game/tables/score_record.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "scores_table.h"
+#include "game/tables/scores_table.h"
 
 #include <utility>
 
-#include "parse_long.h"
+#include "engine/config/parse_long.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The MCI command-string interpreter: the few commands the music worker
 // sends, over the backend's sequencer.
 
-#include "mci.h"
+#include "platform/common/mci.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "audio_backend.h"
+#include "platform/common/audio_backend.h"
 #include "plat/audio.h"
 #include "plat/files.h"
 

@@ -1,7 +1,7 @@
 // The application-local mixer: three lines whose volumes scale only this
 // program's output, with the change notices a system mixer would send.
 
-#include "mixer.h"
+#include "platform/common/mixer.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "audio_backend.h"
+#include "platform/common/audio_backend.h"
 
 namespace plat {
 

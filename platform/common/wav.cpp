@@ -1,4 +1,4 @@
-#include "wav.h"
+#include "platform/common/wav.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include <deque>
 #include <mutex>
 
-#include "queue.h"
+#include "platform/common/queue.h"
 #include "plat/window.h"
 
 namespace plat {

@@ -13,10 +13,10 @@
 #include "plat/codepage.h"
 #include "plat/dib.h"
 #include "plat/font.h"
-#include "plat/headless.h"
-#include "plat/headless_audio.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
 #include "plat/threads.h"
-#include "queue.h"
+#include "platform/common/queue.h"
 
 namespace plat {
 

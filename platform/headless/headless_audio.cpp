@@ -2,7 +2,7 @@
 // voice and the sequencer's tracks are timelines on the virtual clock, and
 // every call is recorded for tests.
 
-#include "plat/headless_audio.h"
+#include "platform/headless/headless_audio.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -11,12 +11,12 @@
 #include <map>
 #include <mutex>
 
-#include "audio_backend.h"
-#include "mci.h"
-#include "mixer.h"
+#include "platform/common/audio_backend.h"
+#include "platform/common/mci.h"
+#include "platform/common/mixer.h"
 #include "plat/clock.h"
 #include "plat/files.h"
-#include "wav.h"
+#include "platform/common/wav.h"
 
 namespace plat {
 

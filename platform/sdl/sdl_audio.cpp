@@ -1,4 +1,4 @@
-#include "sdl_audio.h"
+#include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,10 +14,10 @@
 #include <mutex>
 #include <vector>
 
-#include "audio_backend.h"
-#include "mixer.h"
+#include "platform/common/audio_backend.h"
+#include "platform/common/mixer.h"
 #include "plat/audio.h"
-#include "wav.h"
+#include "platform/common/wav.h"
 
 namespace plat::sdl {
 

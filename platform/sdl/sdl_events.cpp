@@ -6,10 +6,10 @@
 
 #include "plat/clock.h"
 #include "plat/input.h"
-#include "queue.h"
-#include "sdl_keymap.h"
-#include "sdl_video.h"
-#include "sdl_window.h"
+#include "platform/common/queue.h"
+#include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace plat::sdl {
 

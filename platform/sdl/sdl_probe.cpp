@@ -1,12 +1,12 @@
-#include "sdl_probe.h"
+#include "platform/sdl/sdl_probe.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "sdl_audio.h"
-#include "sdl_keymap.h"
-#include "sdl_window.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace plat::sdl::probe {
 

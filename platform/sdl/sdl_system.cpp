@@ -12,8 +12,8 @@
 #include "plat/dib.h"
 #include "plat/system.h"
 #include "plat/window.h"
-#include "sdl_video.h"
-#include "sdl_window.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace plat {
 

@@ -1,11 +1,11 @@
-#include "sdl_video.h"
+#include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <cstdlib>
 
-#include "queue.h"
+#include "platform/common/queue.h"
 
 namespace plat::sdl {
 

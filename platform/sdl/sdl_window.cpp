@@ -1,4 +1,4 @@
-#include "sdl_window.h"
+#include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,8 +8,8 @@
 
 #include "plat/clock.h"
 #include "plat/codepage.h"
-#include "queue.h"
-#include "sdl_video.h"
+#include "platform/common/queue.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace plat::sdl {
 

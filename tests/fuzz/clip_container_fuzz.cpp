@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "clip.h"
-#include "clp_reader.h"
+#include "engine/clip/clip.h"
+#include "engine/clip/clp_reader.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bitmap.h"
-#include "jpeg.h"
+#include "engine/image/bitmap.h"
+#include "engine/image/jpeg.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "des.h"
-#include "keyed_file.h"
-#include "vorlix_keys.h"
+#include "engine/config/des.h"
+#include "engine/config/keyed_file.h"
+#include "generated/vorlix_keys.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "clp_writer.h"
-#include "cube_sprites.h"
-#include "game_test_util.h"
-#include "pixels.h"
+#include "tools/clp/clp_writer.h"
+#include "game/cube_sprites.h"
+#include "tests/game/game_test_util.h"
+#include "tests/support/pixels.h"
 
 namespace game_test {
 namespace {

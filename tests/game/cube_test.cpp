@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "cube.h"
-#include "game_test_util.h"
+#include "game/cube.h"
+#include "tests/game/game_test_util.h"
 
 namespace game_test {
 namespace {

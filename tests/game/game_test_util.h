@@ -7,14 +7,14 @@
 
 #include <memory>
 
-#include "bitmap.h"
-#include "clip.h"
-#include "engine.h"
-#include "game_flags.h"
-#include "plat/headless.h"
+#include "engine/image/bitmap.h"
+#include "engine/clip/clip.h"
+#include "engine/screen/engine.h"
+#include "game/game_flags.h"
+#include "platform/headless/headless.h"
 #include "plat/rand.h"
 #include "plat/window.h"
-#include "window.h"
+#include "engine/window/window.h"
 
 namespace game_test {
 

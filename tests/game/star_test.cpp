@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "game_test_util.h"
-#include "star.h"
+#include "tests/game/game_test_util.h"
+#include "game/star.h"
 
 namespace game_test {
 namespace {

@@ -17,7 +17,7 @@ sdl_headers=$(grep -lE "${include}[<\"](SDL2/)?SDL" platform/sdl/*.h 2>/dev/null
 while :; do
   names=$(for h in $sdl_headers; do basename "$h"; done | sed 's/\./\\./g' | paste -sd'|' -)
   [ -n "$names" ] || break
-  grown=$( (echo "$sdl_headers"; grep -lE "${include}[<\"]($names)[>\"]" platform/sdl/*.h) | sort -u)
+  grown=$( (echo "$sdl_headers"; grep -lE "${include}[<\"](platform/sdl/)?($names)[>\"]" platform/sdl/*.h) | sort -u)
   [ "$grown" = "$(echo "$sdl_headers" | sort -u)" ] && break
   sdl_headers=$grown
 done

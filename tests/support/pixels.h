@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
+#include "engine/image/bitmap.h"
 
 namespace test_pixels {
 

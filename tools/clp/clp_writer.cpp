@@ -1,4 +1,4 @@
-#include "clp_writer.h"
+#include "tools/clp/clp_writer.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "des.h"
-#include "jpeg.h"
-#include "le_bytes.h"
+#include "engine/config/des.h"
+#include "engine/image/jpeg.h"
+#include "engine/config/le_bytes.h"
 
 namespace clp {
 namespace {

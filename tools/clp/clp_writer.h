@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "clp_format.h"
-#include "vorlix_keys.h"
+#include "engine/clip/clp_format.h"
+#include "generated/vorlix_keys.h"
 
 namespace clp {
 

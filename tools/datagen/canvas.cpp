@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "tools/datagen/canvas.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

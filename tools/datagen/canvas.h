@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "clp_writer.h"
+#include "tools/clp/clp_writer.h"
 
 namespace datagen {
 

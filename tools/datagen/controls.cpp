@@ -13,10 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "canvas.h"
-#include "data_set.h"
-#include "palette.h"
-#include "skins.h"
+#include "tools/datagen/canvas.h"
+#include "tools/datagen/data_set.h"
+#include "tools/datagen/palette.h"
+#include "tools/datagen/skins.h"
 
 namespace datagen {
 

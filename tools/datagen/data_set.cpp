@@ -1,4 +1,4 @@
-#include "data_set.h"
+#include "tools/datagen/data_set.h"
 
 #include <filesystem>
 #include <fstream>

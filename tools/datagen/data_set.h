@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "clp_writer.h"
+#include "tools/clp/clp_writer.h"
 
 namespace datagen {
 

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <string>
 
-#include "canvas.h"
-#include "data_set.h"
-#include "palette.h"
+#include "tools/datagen/canvas.h"
+#include "tools/datagen/data_set.h"
+#include "tools/datagen/palette.h"
 
 namespace datagen {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "data_set.h"
-#include "plat/headless.h"
-#include "sheet.h"
+#include "tools/datagen/data_set.h"
+#include "platform/headless/headless.h"
+#include "tools/datagen/sheet.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "midi.h"
+#include "tools/datagen/midi.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "mockups.h"
+#include "tools/datagen/mockups.h"
 
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "bitmap.h"
-#include "clip.h"
-#include "palette.h"
-#include "random.h"
+#include "engine/image/bitmap.h"
+#include "engine/clip/clip.h"
+#include "tools/datagen/palette.h"
+#include "tools/datagen/random.h"
 
 namespace datagen {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data_set.h"
-#include "midi.h"
-#include "random.h"
+#include "tools/datagen/data_set.h"
+#include "tools/datagen/midi.h"
+#include "tools/datagen/random.h"
 
 namespace datagen {
 

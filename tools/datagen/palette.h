@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "canvas.h"
+#include "tools/datagen/canvas.h"
 
 namespace datagen::palette {
 

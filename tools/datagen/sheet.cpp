@@ -1,4 +1,4 @@
-#include "sheet.h"
+#include "tools/datagen/sheet.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "canvas.h"
-#include "clip.h"
-#include "mockups.h"
-#include "palette.h"
+#include "engine/image/bitmap.h"
+#include "tools/datagen/canvas.h"
+#include "engine/clip/clip.h"
+#include "tools/datagen/mockups.h"
+#include "tools/datagen/palette.h"
 
 namespace datagen {
 

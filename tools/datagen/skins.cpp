@@ -1,9 +1,9 @@
-#include "skins.h"
+#include "tools/datagen/skins.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "palette.h"
+#include "tools/datagen/palette.h"
 
 namespace datagen {
 

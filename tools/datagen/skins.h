@@ -7,7 +7,7 @@
 
 #include <cairo.h>
 
-#include "canvas.h"
+#include "tools/datagen/canvas.h"
 
 namespace datagen {
 

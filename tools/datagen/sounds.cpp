@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "data_set.h"
-#include "random.h"
+#include "tools/datagen/data_set.h"
+#include "tools/datagen/random.h"
 
 namespace datagen {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "riff_files.h"
+#include "tests/support/riff_files.h"
 
 namespace audio_test {
 

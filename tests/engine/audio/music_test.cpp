@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "audio_test_util.h"
-#include "music.h"
-#include "plat/headless.h"
-#include "plat/headless_audio.h"
+#include "tests/engine/audio/audio_test_util.h"
+#include "engine/audio/music.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
 #include "plat/rand.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "players.h"
-#include "plat/headless_audio.h"
+#include "engine/audio/players.h"
+#include "platform/headless/headless_audio.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "clip_test_util.h"
-#include "clp_format.h"
-#include "clp_reader.h"
-#include "clp_writer.h"
-#include "des.h"
-#include "le_bytes.h"
-#include "vorlix_keys.h"
+#include "tests/engine/clip/clip_test_util.h"
+#include "engine/clip/clp_format.h"
+#include "engine/clip/clp_reader.h"
+#include "tools/clp/clp_writer.h"
+#include "engine/config/des.h"
+#include "engine/config/le_bytes.h"
+#include "generated/vorlix_keys.h"
 
 namespace clip_test {
 namespace {

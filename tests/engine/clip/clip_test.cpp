@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "clip_test_util.h"
+#include "tests/engine/clip/clip_test_util.h"
 
 namespace clip_test {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "pixels.h"
-#include "clip.h"
-#include "plat/headless.h"
+#include "engine/image/bitmap.h"
+#include "tests/support/pixels.h"
+#include "engine/clip/clip.h"
+#include "platform/headless/headless.h"
 
 namespace clip_test {
 

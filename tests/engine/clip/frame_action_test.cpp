@@ -1,7 +1,7 @@
 // Frame actions: what one elapsed frame duration does, on a leaf and on an
 // animation inside a group, and how the frame timer counts.
 
-#include "clip_test_util.h"
+#include "tests/engine/clip/clip_test_util.h"
 
 namespace clip_test {
 namespace {

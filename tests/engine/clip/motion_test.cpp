@@ -4,8 +4,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "clip_motion.h"
-#include "clip_test_util.h"
+#include "engine/clip/clip_motion.h"
+#include "tests/engine/clip/clip_test_util.h"
 
 namespace clip_test {
 namespace {

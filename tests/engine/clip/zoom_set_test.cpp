@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "clip_test_util.h"
+#include "tests/engine/clip/clip_test_util.h"
 
 namespace clip_test {
 namespace {

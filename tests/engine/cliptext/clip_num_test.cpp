@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "clip_num.h"
-#include "cliptext_test_util.h"
+#include "engine/cliptext/clip_num.h"
+#include "tests/engine/cliptext/cliptext_test_util.h"
 
 namespace cliptext_test {
 namespace {

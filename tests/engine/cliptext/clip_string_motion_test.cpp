@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "clip_string.h"
-#include "cliptext_test_util.h"
+#include "engine/cliptext/clip_string.h"
+#include "tests/engine/cliptext/cliptext_test_util.h"
 
 namespace cliptext_test {
 namespace {

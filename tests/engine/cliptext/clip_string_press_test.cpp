@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "clip_string.h"
-#include "cliptext_test_util.h"
+#include "engine/cliptext/clip_string.h"
+#include "tests/engine/cliptext/cliptext_test_util.h"
 
 namespace cliptext_test {
 namespace {

@@ -11,16 +11,16 @@
 #include <memory>
 #include <vector>
 
-#include "bitmap.h"
-#include "clip.h"
-#include "clip_fonts.h"
-#include "engine.h"
-#include "plat/headless.h"
+#include "engine/image/bitmap.h"
+#include "engine/clip/clip.h"
+#include "engine/cliptext/clip_fonts.h"
+#include "engine/screen/engine.h"
+#include "platform/headless/headless.h"
 #include "plat/rand.h"
 #include "plat/window.h"
-#include "reference_rng.h"
-#include "star.h"
-#include "window.h"
+#include "tests/support/reference_rng.h"
+#include "game/star.h"
+#include "engine/window/window.h"
 
 namespace cliptext_test {
 

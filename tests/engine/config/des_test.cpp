@@ -1,4 +1,4 @@
-#include "des.h"
+#include "engine/config/des.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cipher_test_util.h"
+#include "tests/engine/config/cipher_test_util.h"
 #include "plat/rand.h"
 
 using namespace cipher_test;

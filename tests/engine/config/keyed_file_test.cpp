@@ -1,4 +1,4 @@
-#include "keyed_file.h"
+#include "engine/config/keyed_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cipher_test_util.h"
+#include "tests/engine/config/cipher_test_util.h"
 #include "plat/rand.h"
-#include "vorlix_keys.h"
+#include "generated/vorlix_keys.h"
 
 using namespace cipher_test;
 

@@ -1,4 +1,4 @@
-#include "parse_long.h"
+#include "engine/config/parse_long.h"
 
 #include <gtest/gtest.h>
 

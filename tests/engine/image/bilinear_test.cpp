@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "image_test_util.h"
+#include "tests/engine/image/image_test_util.h"
 
 namespace image_test {
 namespace {

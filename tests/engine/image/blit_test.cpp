@@ -1,7 +1,7 @@
 // OBitmap::Blit: every drawing mode by hand-computed pixels, then placement
 // and clipping.
 
-#include "image_test_util.h"
+#include "tests/engine/image/image_test_util.h"
 
 namespace image_test {
 namespace {

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
-#include "pixels.h"
-#include "plat/headless.h"
+#include "engine/image/bitmap.h"
+#include "tests/support/pixels.h"
+#include "platform/headless/headless.h"
 
 namespace image_test {
 

@@ -14,7 +14,7 @@
 // jpeglib.h expects FILE and size_t to be declared before it.
 #include <jpeglib.h>
 
-#include "image_test_util.h"
+#include "tests/engine/image/image_test_util.h"
 
 namespace image_test {
 namespace {

@@ -2,7 +2,7 @@
 // memory and leaks are caught by the sanitizer build; the counts are checked
 // here.
 
-#include "image_test_util.h"
+#include "tests/engine/image/image_test_util.h"
 
 namespace image_test {
 namespace {

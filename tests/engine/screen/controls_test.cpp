@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen_test_util.h"
+#include "tests/engine/screen/screen_test_util.h"
 
 namespace screen_test {
 namespace {

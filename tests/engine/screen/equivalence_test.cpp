@@ -8,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-#include "screen_test_util.h"
+#include "tests/engine/screen/screen_test_util.h"
 
 namespace screen_test {
 namespace {

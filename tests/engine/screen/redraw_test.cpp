@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "screen_test_util.h"
+#include "tests/engine/screen/screen_test_util.h"
 
 namespace screen_test {
 namespace {

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "clip.h"
-#include "clip_control.h"
-#include "engine.h"
-#include "plat/headless.h"
+#include "engine/image/bitmap.h"
+#include "engine/clip/clip.h"
+#include "engine/screen/clip_control.h"
+#include "engine/screen/engine.h"
+#include "platform/headless/headless.h"
 #include "plat/window.h"
-#include "reference_rng.h"
-#include "pixels.h"
-#include "window.h"
+#include "tests/support/reference_rng.h"
+#include "tests/support/pixels.h"
+#include "engine/window/window.h"
 
 namespace screen_test {
 

@@ -1,6 +1,6 @@
 // Activating screens over each other and closing them again.
 
-#include "screen_test_util.h"
+#include "tests/engine/screen/screen_test_util.h"
 
 namespace screen_test {
 namespace {

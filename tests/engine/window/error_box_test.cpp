@@ -1,13 +1,13 @@
 // The error box and the web link, checked through what the headless backend
 // records.
 
-#include "error_box.h"
+#include "engine/window/error_box.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "plat/headless.h"
+#include "platform/headless/headless.h"
 #include "plat/window.h"
 
 namespace {

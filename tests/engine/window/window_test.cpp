@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "dib_section.h"
-#include "pixels.h"
-#include "plat/headless.h"
-#include "window.h"
+#include "engine/image/bitmap.h"
+#include "engine/image/dib_section.h"
+#include "tests/support/pixels.h"
+#include "platform/headless/headless.h"
+#include "engine/window/window.h"
 
 namespace {
 

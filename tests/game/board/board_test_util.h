@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "clip_fonts.h"
-#include "cube_sprites.h"
-#include "game_field.h"
-#include "game_test_util.h"
-#include "reference_rng.h"
+#include "engine/cliptext/clip_fonts.h"
+#include "game/cube_sprites.h"
+#include "game/board/game_field.h"
+#include "tests/game/game_test_util.h"
+#include "tests/support/reference_rng.h"
 
 namespace board_test {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <ostream>
 
-#include "board_test_util.h"
+#include "tests/game/board/board_test_util.h"
 
 namespace board_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "board_test_util.h"
+#include "tests/game/board/board_test_util.h"
 
 namespace board_test {
 namespace {

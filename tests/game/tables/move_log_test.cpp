@@ -1,4 +1,4 @@
-#include "move_log.h"
+#include "game/tables/move_log.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "replay_header.h"
+#include "game/tables/replay_header.h"
 
 namespace SpaceVorlix {
 namespace {

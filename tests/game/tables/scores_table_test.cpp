@@ -1,4 +1,4 @@
-#include "scores_table.h"
+#include "game/tables/scores_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "score_record.h"
+#include "game/tables/score_record.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "riff_files.h"
+#include "tests/support/riff_files.h"
 #include "plat/audio.h"
-#include "plat/headless.h"
-#include "plat/headless_audio.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
 
 namespace {
 

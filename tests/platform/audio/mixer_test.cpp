@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "plat/audio.h"
-#include "plat/headless.h"
-#include "plat/headless_audio.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "riff_files.h"
+#include "tests/support/riff_files.h"
 #include "plat/audio.h"
-#include "wav.h"
+#include "platform/common/wav.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plat/headless.h"
+#include "platform/headless/headless.h"
 #include "plat/threads.h"
 
 namespace {

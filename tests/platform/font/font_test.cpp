@@ -12,7 +12,7 @@
 
 #include "plat/dib.h"
 #include "plat/font.h"
-#include "plat/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

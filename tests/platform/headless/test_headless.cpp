@@ -2,7 +2,7 @@
 
 #include "plat/clock.h"
 #include "plat/dib.h"
-#include "plat/headless.h"
+#include "platform/headless/headless.h"
 #include "plat/window.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "plat/audio.h"
-#include "sdl_probe.h"
+#include "platform/sdl/sdl_probe.h"
 
 namespace {
 

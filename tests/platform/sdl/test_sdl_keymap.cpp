@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "plat/input.h"
-#include "sdl_probe.h"
+#include "platform/sdl/sdl_probe.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "plat/dib.h"
 #include "plat/input.h"
 #include "plat/window.h"
-#include "queue.h"
-#include "sdl_probe.h"
+#include "platform/common/queue.h"
+#include "platform/sdl/sdl_probe.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the program's reader expects, and the input it refuses. That what it
 // writes loads is the loader's tests' part.
 
-#include "clp_writer.h"
+#include "tools/clp/clp_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "des.h"
-#include "le_bytes.h"
-#include "plat/headless.h"
-#include "vorlix_keys.h"
+#include "engine/config/des.h"
+#include "engine/config/le_bytes.h"
+#include "platform/headless/headless.h"
+#include "generated/vorlix_keys.h"
 
 namespace {
 

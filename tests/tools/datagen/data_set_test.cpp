@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "clip.h"
-#include "data_set.h"
-#include "keyed_file.h"
-#include "plat/headless.h"
-#include "sound.h"
-#include "vorlix_keys.h"
-#include "wav.h"
+#include "engine/image/bitmap.h"
+#include "engine/clip/clip.h"
+#include "tools/datagen/data_set.h"
+#include "engine/config/keyed_file.h"
+#include "platform/headless/headless.h"
+#include "engine/audio/sound.h"
+#include "generated/vorlix_keys.h"
+#include "platform/common/wav.h"
 
 namespace {
 
