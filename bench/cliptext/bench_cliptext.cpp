@@ -27,7 +27,7 @@
 #include "platform/headless/headless.h"
 #include "plat/rand.h"
 #include "plat/window.h"
-#include "game/star.h"
+#include "engine/clip/star.h"
 #include "engine/window/window.h"
 
 namespace {

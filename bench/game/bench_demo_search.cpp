@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "game/cube_sprites.h"
+#include "game/cubes/cube_sprites.h"
 #include "engine/screen/engine.h"
 #include "game/board/game_field.h"
 #include "platform/headless/headless.h"

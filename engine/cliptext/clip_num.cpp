@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/cliptext/clip_anim.h"
+#include "engine/clip/clip_anim.h"
 #include "engine/screen/engine.h"
 #include "plat/rand.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 // A frame somewhere before the last, so that the roll has something to run
 // through; the animation's frame actions end it.
-int rolling_start_frame(int frames) { return frames - 1 > 0 ? plat::crt_rand() % (frames - 1) : 0; }
+int rolling_start_frame(int frames) { return plat::random_below(frames - 1); }
 
 }  // namespace
 

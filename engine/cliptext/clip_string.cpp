@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/cliptext/clip_anim.h"
+#include "engine/clip/clip_anim.h"
 #include "engine/cliptext/clip_fonts.h"
 #include "engine/screen/engine.h"
 #include "plat/rand.h"
-#include "game/star.h"
+#include "engine/clip/star.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -18,8 +18,6 @@ namespace {
 constexpr double kPenStepShare = 0.83;
 constexpr double kAtRest = 0.01;
 constexpr int kHomePack = 1000;
-
-int rand_below(int n) { return n > 0 ? plat::crt_rand() % n : 0; }
 
 // -1 or 1.
 int random_sign() {
@@ -230,8 +228,8 @@ void AClipString::WobbleLetters() {
     const int sy = random_drift();
     int home_x = 0, home_y = 0;
     GetClipHome(letter, home_x, home_y);
-    const int dx = rand_below(letter->m_Width / 3);
-    const int dy = rand_below(letter->m_Height / 3);
+    const int dx = plat::random_below(letter->m_Width / 3);
+    const int dy = plat::random_below(letter->m_Height / 3);
     // The draws are made even when the queue is full, so that the sequence
     // of random numbers does not depend on the bound.
     if (letter->m_Waypoints.size() >= kMaxWobbleWaypoints) continue;
@@ -291,16 +289,16 @@ void AClipString::ThrowSparkles(const OClip& letter, int count) {
     star->m_FadeStep = kSparkleFadeStep;
     star->m_RandomFrame = 1;
     star->CopyFrom(m_Sparkle);
-    const int off_x = rand_below(letter.m_Width);
+    const int off_x = plat::random_below(letter.m_Width);
     star->m_X = static_cast<int>(off_x + letter.m_X - star->m_Width * 0.5);
-    const int off_y = rand_below(letter.m_Height);
+    const int off_y = plat::random_below(letter.m_Height);
     star->m_Y = static_cast<int>(off_y + letter.m_Y - star->m_Height * 0.5);
     star->m_Z = kSparkleDepth;
     const int sx = plat::crt_rand() % 2 - 2;
     const int sy = plat::crt_rand() % 2 - 2;
     const int rx = plat::crt_rand() % 2;
     const int ry = plat::crt_rand() % 2;
-    star->SetFrame(rand_below(frames), kSparkleAnimation);
+    star->SetFrame(plat::random_below(frames), kSparkleAnimation);
     // Each axis 0.5 half the time, else 0 or -0.5.
     star->m_VX = (rx * sx + 1) * 0.5;
     star->m_VY = (ry * sy + 1) * 0.5;

@@ -1,11 +1,11 @@
 #include "game/board/edge_button.h"
 
-#include "game/board/board_flags.h"
+#include "game/flags/game_flags.h"
 #include "game/board/board_types.h"
-#include "engine/cliptext/clip_anim.h"
+#include "engine/clip/clip_anim.h"
 #include "engine/screen/engine.h"
 #include "plat/rand.h"
-#include "game/star.h"
+#include "engine/clip/star.h"
 #include "engine/window/window.h"
 
 namespace SpaceVorlix {
@@ -15,8 +15,6 @@ namespace {
 constexpr int kSparkleChance = 5;
 constexpr int kSparkleFadeStep = -5;
 constexpr int kSparkleDepth = -100000;
-
-int random_below(int size) { return size > 0 ? plat::crt_rand() % size : 0; }
 
 }  // namespace
 
@@ -66,13 +64,12 @@ void AMyButton::ThrowSparkle() {
   star->m_FadeStep = kSparkleFadeStep;
   star->m_RandomFrame = 0;
   star->CopyFrom(GameSparkleClip);
-  const int dx = random_below(m_Width);
+  const int dx = plat::random_below(m_Width);
   star->m_X = static_cast<int>(dx + m_X - star->m_Width / 2);
-  const int dy = random_below(m_Height);
+  const int dy = plat::random_below(m_Height);
   star->m_Y = static_cast<int>(dy + m_Y - star->m_Height / 2);
   star->m_Z = kSparkleDepth;
-  const int n = clip_anim::frame_count(*star, m_ColourIndex);
-  star->SetFrame(n > 0 ? plat::crt_rand() % n : 0, m_ColourIndex);
+  star->SetFrame(plat::random_below(clip_anim::frame_count(*star, m_ColourIndex)), m_ColourIndex);
   m_Screen->OEngine::AddClip(star);
 }
 

@@ -1,11 +1,11 @@
 // Group search and explosion. The search marks a cube by hiding it, so
 // every search ends by showing every grid cube again.
 
-#include "engine/cliptext/clip_anim.h"
+#include "engine/clip/clip_anim.h"
 #include "engine/screen/engine.h"
 #include "game/board/game_field.h"
 #include "plat/rand.h"
-#include "game/star.h"
+#include "engine/clip/star.h"
 
 namespace SpaceVorlix {
 
@@ -17,9 +17,6 @@ constexpr int kNeighbours[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 constexpr int kExplodeFadeStep = 20;
 constexpr int kSparklesPerCube = 3;
 constexpr int kSparkleFadeStep = -25;
-
-// A random term of a sparkle's position; 0 for a zero size.
-int random_below(int size) { return size > 0 ? plat::crt_rand() % size : 0; }
 
 // -1 with probability 1/4, else 0.
 int sparkle_velocity(int ra, int rb) {
@@ -69,8 +66,8 @@ void AGameField::ThrowSparkles(const ACube& cube, int count, int fade_step, bool
     star->m_FadeStep = fade_step;
     star->m_RandomFrame = 1;
     star->CopyFrom(GameSparkleClip);
-    const int dx = random_below(cube.m_Width);
-    const int dy = random_below(cube.m_Height);
+    const int dx = plat::random_below(cube.m_Width);
+    const int dy = plat::random_below(cube.m_Height);
     star->m_X = static_cast<int>(dx + cube.m_X - star->m_Width / 2);
     star->m_Y = static_cast<int>(dy + cube.m_Y - star->m_Height / 2);
     star->m_Z = -100000;
@@ -79,8 +76,7 @@ void AGameField::ThrowSparkles(const ACube& cube, int count, int fade_step, bool
       star->m_VX = sparkle_velocity(r1, r3);
       star->m_VY = sparkle_velocity(r2, r4);
     }
-    const int n = clip_anim::frame_count(*star, cube.m_Colour - 1);
-    star->SetFrame(n > 0 ? plat::crt_rand() % n : 0, cube.m_Colour - 1);
+    star->SetFrame(plat::random_below(clip_anim::frame_count(*star, cube.m_Colour - 1)), cube.m_Colour - 1);
     m_Screen->OEngine::AddClip(star);
   }
 }

@@ -5,7 +5,7 @@
 #include "engine/cliptext/clip_fonts.h"
 #include "engine/cliptext/clip_num.h"
 #include "engine/cliptext/clip_string.h"
-#include "game/cube_sprites.h"
+#include "game/cubes/cube_sprites.h"
 #include "engine/screen/engine.h"
 
 namespace SpaceVorlix {

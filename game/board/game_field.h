@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/board/board_flags.h"
+#include "game/board/board_geometry.h"
+#include "game/flags/game_flags.h"
 #include "game/board/board_types.h"
-#include "game/cube.h"
+#include "game/cubes/cube.h"
 #include "game/tables/move_log.h"
 
 class AClipNum;

@@ -10,7 +10,7 @@
 #include "engine/image/bitmap.h"
 #include "engine/clip/clip.h"
 #include "engine/screen/engine.h"
-#include "game/game_flags.h"
+#include "game/flags/game_flags.h"
 #include "platform/headless/headless.h"
 #include "plat/rand.h"
 #include "plat/window.h"

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "game/cubes/cube_sprites.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/data_set.h"
 #include "tools/datagen/palette.h"
@@ -21,10 +22,10 @@ namespace datagen {
 
 namespace {
 
-constexpr int kCubeSource = 76;  // the board shows 38: an exact 2:1 reduction
-constexpr int kPieceLong = 40;   // the cell pitch
-constexpr int kPieceShort = 21;  // BorderW and BorderH of the board
-constexpr int kPieceDrawn = 38;  // the rest is the gap to the next piece
+constexpr int kCubeSource = 2 * kCubePictureSize;  // the board halves it: an exact 2:1 reduction
+constexpr int kPieceLong = kCubeSpriteSize;         // the cell pitch
+constexpr int kPieceShort = kEdgePieceDepth;
+constexpr int kPieceDrawn = kCubePictureSize;       // the rest is the gap to the next piece
 // Under clear pixels of the pieces; never a visible colour of theirs.
 constexpr Rgb kPieceKey = 0x0D1630;
 

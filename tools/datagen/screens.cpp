@@ -11,6 +11,8 @@
 #include <cmath>
 #include <string>
 
+#include "game/board/board_geometry.h"
+#include "game/cubes/cube_sprites.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/data_set.h"
 #include "tools/datagen/palette.h"
@@ -21,13 +23,16 @@ namespace datagen {
 
 namespace {
 
-// Board geometry with edge pieces 21 pixels deep: cell (r, c) of the
-// 13 x 13 grid has its 40 x 40 sprite at (40 + 40c, 40 + 40r) and its
-// picture one pixel in.
-constexpr int kCell = 40;
-constexpr int kGridOrigin = 40;
-constexpr int kGridCells = 13;
-constexpr int kPieceDepth = 21;
+// Board geometry as the game lays the board out, with edge pieces as deep
+// as this set makes them: cell (r, c) of the 13 x 13 grid has its 40 x 40
+// sprite at (40 + 40c, 40 + 40r) and its picture one pixel in.
+constexpr int kCell = kCubeSpriteSize;
+constexpr int kPieceDepth = kEdgePieceDepth;
+constexpr int kGridOrigin = BoardLeft + kPieceDepth + CellInset;
+constexpr int kGridCells = GridColumns;
+constexpr int kEdgePositions = LastInner - FirstInner + 1;
+// The frame and the side panel below are drawn for this layout.
+static_assert(kGridOrigin == 40 && kCell == 40 && kEdgePositions == 11);
 
 double cell_x(int c) { return kGridOrigin + kCell * c; }
 
@@ -114,16 +119,17 @@ void draw_board(cairo_t* cr) {
   // Grooves for the edge pieces: 11 sockets a side, each where a piece's
   // 38 drawn pixels go.
   const double first = kGridOrigin + kCell + 1;  // x of position 1's picture
-  well(cr, first - 4, 5, 11 * kCell + 6, kPieceDepth + 4, 7, palette::kDeep);
-  well(cr, first - 4, 592 - kPieceDepth - 2, 11 * kCell + 6, kPieceDepth + 4, 7, palette::kDeep);
-  well(cr, 6, first - 4, kPieceDepth + 4, 11 * kCell + 6, 7, palette::kDeep);
-  well(cr, 591 - kPieceDepth - 3, first - 4, kPieceDepth + 4, 11 * kCell + 6, 7, palette::kDeep);
-  for (int p = 0; p < 11; ++p) {
+  const double along = kEdgePositions * kCell + 6;
+  well(cr, first - 4, 5, along, kPieceDepth + 4, 7, palette::kDeep);
+  well(cr, first - 4, BoardBottom - kPieceDepth - 2, along, kPieceDepth + 4, 7, palette::kDeep);
+  well(cr, 6, first - 4, kPieceDepth + 4, along, 7, palette::kDeep);
+  well(cr, BoardRight - kPieceDepth - 3, first - 4, kPieceDepth + 4, along, 7, palette::kDeep);
+  for (int p = 0; p < kEdgePositions; ++p) {
     const double a = first + kCell * p;
     const double sockets[4][4] = {{a, 9, 38, 18},
-                                  {a, 592 - kPieceDepth + 1, 38, 18},
+                                  {a, BoardBottom - kPieceDepth + 1, 38, 18},
                                   {10, a, 18, 38},
-                                  {591 - kPieceDepth, a, 18, 38}};
+                                  {BoardRight - kPieceDepth, a, 18, 38}};
     for (const auto& s : sockets) {
       rounded_rect(cr, s[0] + 1, s[1] + 1, s[2] - 2, s[3] - 2, 4);
       set_rgb(cr, palette::kSlate, 0.35);
@@ -145,7 +151,7 @@ void draw_board(cairo_t* cr) {
   cairo_set_line_width(cr, 2);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (int p = 1; p <= 11; ++p) {
+  for (int p = FirstInner; p <= LastInner; ++p) {
     const double m = cell_x(p) + kCell / 2.0;
     chevron(cr, m, ring0 + 20, 0, 1, 12);
     chevron(cr, m, ring1 - 20, 0, -1, 12);
@@ -166,12 +172,12 @@ void draw_board(cairo_t* cr) {
     }
 
   // The play area: 11 x 11 sockets, a faint chequer, lit from the middle.
-  const double play0 = kGridOrigin + kCell, play1 = kGridOrigin + 12 * kCell;
+  const double play0 = cell_x(FirstInner), play1 = cell_x(LastInner + 1);
   rounded_rect(cr, play0 - 3, play0 - 3, play1 - play0 + 6, play1 - play0 + 6, 8);
   set_rgb(cr, palette::kDeep);
   cairo_fill(cr);
-  for (int r = 1; r <= 11; ++r)
-    for (int c = 1; c <= 11; ++c) {
+  for (int r = FirstInner; r <= LastInner; ++r)
+    for (int c = FirstInner; c <= LastInner; ++c) {
       const Rgb base = (r + c) % 2 ? 0x1A2A52 : 0x1D2F5A;
       well(cr, cell_x(c) + 1, cell_x(r) + 1, 38, 38, 6, base);
     }

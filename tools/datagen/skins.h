@@ -13,6 +13,9 @@ namespace datagen {
 
 inline constexpr int kSkinCount = 5;
 inline constexpr int kColourCount = 6;
+// The short side of an edge launch piece: the board's BorderW and BorderH,
+// which the game measures from these pieces.
+inline constexpr int kEdgePieceDepth = 21;
 
 struct SkinStyle {
   double light = 0;     // brightness: > 0 toward white, < 0 toward black

@@ -8,4 +8,8 @@ constexpr int kRandMax = 32767;
 void crt_srand(unsigned seed);
 int crt_rand();
 
+// crt_rand() mod n, or 0 without a draw when n is not positive (an empty
+// picture or range takes nothing from the sequence).
+inline int random_below(int n) { return n > 0 ? crt_rand() % n : 0; }
+
 }  // namespace plat

@@ -19,7 +19,7 @@
 #include "plat/rand.h"
 #include "plat/window.h"
 #include "tests/support/reference_rng.h"
-#include "game/star.h"
+#include "engine/clip/star.h"
 #include "engine/window/window.h"
 
 namespace cliptext_test {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/cliptext/clip_fonts.h"
-#include "game/cube_sprites.h"
+#include "game/cubes/cube_sprites.h"
 #include "game/board/game_field.h"
 #include "tests/game/game_test_util.h"
 #include "tests/support/reference_rng.h"

@@ -1,15 +1,40 @@
 // Sparkles: the flash from 30 to opaque, the fade out and the end of their
 // life, and the random frame they show every tick.
 
+#include <memory>
 #include <vector>
 
-#include "tests/game/game_test_util.h"
-#include "game/star.h"
+#include "engine/clip/star.h"
+#include "engine/screen/engine.h"
+#include "engine/window/window.h"
+#include "plat/rand.h"
+#include "plat/window.h"
+#include "tests/engine/clip/clip_test_util.h"
 
-namespace game_test {
+namespace clip_test {
 namespace {
 
-using StarTest = GameSpriteTest;
+class TestWindow : public OWindow {
+ public:
+  bool OnCreate() override { return true; }
+};
+
+// A headless window with 30 ms ticks and a screen on it, which removes and
+// deletes a sparkle once its life ends.
+class StarTest : public ClipTest {
+ protected:
+  void SetUp() override {
+    ClipTest::SetUp();
+    CurrentScreen = nullptr;
+    window.SetTickInterval(30);
+    ASSERT_TRUE(window.Create("Vorlix", "OMainWindow", 800, 600, plat::kShowNormal));
+    screen = std::make_unique<OEngine>(&window, 0, 0, 800, 600);
+    plat::crt_srand(1);
+  }
+
+  TestWindow window;
+  std::unique_ptr<OEngine> screen;
+};
 
 // Animation a has a + 3 frames of 6 x 6.
 OClip* sparkle_picture(int animations) {
@@ -106,4 +131,4 @@ TEST_F(StarTest, RandomFrameOnAPictureWithoutAnimations) {
 }
 
 }  // namespace
-}  // namespace game_test
+}  // namespace clip_test

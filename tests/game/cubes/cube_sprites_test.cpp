@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tools/clp/clp_writer.h"
-#include "game/cube_sprites.h"
+#include "game/cubes/cube_sprites.h"
 #include "tests/game/game_test_util.h"
 #include "tests/support/pixels.h"
 

@@ -1,5 +1,7 @@
-#include "game/board/board_flags.h"
+#include "game/flags/game_flags.h"
 
+uint8_t BoardSettled = 0;
+uint8_t CubesFadingIn = 0;
 uint8_t NewCubesDue = 0;
 uint8_t NewGameRequested = 0;
 int ColourRepeatCount = 0;

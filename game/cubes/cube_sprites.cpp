@@ -1,4 +1,4 @@
-#include "game/cube_sprites.h"
+#include "game/cubes/cube_sprites.h"
 
 #include <cstdio>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/cube.h"
+#include "game/cubes/cube.h"
 #include "tests/game/game_test_util.h"
 
 namespace game_test {

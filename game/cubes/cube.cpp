@@ -1,8 +1,8 @@
-#include "game/cube.h"
+#include "game/cubes/cube.h"
 
 #include <cmath>
 
-#include "game/game_flags.h"
+#include "game/flags/game_flags.h"
 
 namespace SpaceVorlix {
 

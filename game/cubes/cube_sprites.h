@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/cube.h"
+#include "game/cubes/cube.h"
 
 // Index colour - 1. Freeing the vector at exit does not free the cubes:
 // FreeCubeSprites does.
