@@ -1,5 +1,5 @@
-#include "plat/window.h"
 #include "app/showcase.h"
+#include "plat/window.h"
 
 int main() {
   ShowcaseWindow window;

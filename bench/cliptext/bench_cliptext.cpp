@@ -19,16 +19,17 @@
 #include <vector>
 
 #include "bench/support/bench_scene.h"
-#include "engine/image/bitmap.h"
+#include "bench/support/bench_timing.h"
 #include "engine/clip/clip.h"
+#include "engine/clip/star.h"
 #include "engine/cliptext/clip_fonts.h"
 #include "engine/cliptext/clip_string.h"
+#include "engine/image/bitmap.h"
 #include "engine/screen/engine.h"
-#include "platform/headless/headless.h"
+#include "engine/window/window.h"
 #include "plat/rand.h"
 #include "plat/window.h"
-#include "engine/clip/star.h"
-#include "engine/window/window.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -117,15 +118,8 @@ struct Scene {
   std::unique_ptr<AClipString> text;
 };
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
+using bench_timing::median;
+using bench_timing::seconds_since;
 
 void BM_ClipTextWithSparkles(benchmark::State& state) {
   plat::headless::reset();

@@ -8,14 +8,14 @@
 
 #include <memory>
 
-#include "game/cubes/cube_sprites.h"
+#include "engine/audio/players.h"
 #include "engine/screen/engine.h"
+#include "engine/window/window.h"
 #include "game/board/game_field.h"
-#include "platform/headless/headless.h"
+#include "game/cubes/cube_sprites.h"
 #include "plat/rand.h"
 #include "plat/window.h"
-#include "engine/audio/players.h"
-#include "engine/window/window.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "bench/support/bench_scene.h"
-#include "engine/image/bitmap.h"
+#include "bench/support/bench_timing.h"
 #include "engine/clip/clip.h"
+#include "engine/image/bitmap.h"
 #include "engine/screen/engine.h"
-#include "platform/headless/headless.h"
-#include "plat/window.h"
 #include "engine/window/window.h"
+#include "plat/window.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -99,15 +100,8 @@ struct Scene {
   int tick = 0;
 };
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
+using bench_timing::median;
+using bench_timing::seconds_since;
 
 // Each iteration: one dirty tick (timed as the benchmark's time), then a
 // full redraw and present of the frame it produced.

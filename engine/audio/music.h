@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "plat/threads.h"
 #include "engine/audio/volume_out.h"
+#include "plat/threads.h"
 
 struct MusicTrackId {
   static constexpr int Random = -999999;  // Play: any track

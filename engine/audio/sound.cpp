@@ -4,34 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plat/files.h"
+#include "plat/le_bytes.h"
 #include "plat/system.h"
 
 namespace {
 
 // A sound effect larger than this is no sound effect; refusing it keeps a
 // damaged file from claiming memory.
-constexpr int64_t kMaxSoundFileBytes = int64_t{1} << 28;
-
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-
-bool read_whole_file(std::string_view path, std::vector<uint8_t>& bytes) {
-  FILE* file = plat::open_file(path, "rb");
-  if (file == nullptr) return false;
-  bool ok = false;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const int64_t size = std::ftell(file);
-    if (size >= 0 && size <= kMaxSoundFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
-      bytes.resize(static_cast<size_t>(size));
-      ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-  }
-  std::fclose(file);
-  if (!ok) bytes.clear();
-  return ok;
-}
+constexpr uint64_t kMaxSoundFileBytes = uint64_t{1} << 28;
 
 }  // namespace
 
@@ -49,13 +30,13 @@ bool OSoundData::MapFile(std::string_view path) {
   if (!m_View.open(path)) return false;
   const std::span<const uint8_t> bytes = m_View.bytes();
   // In 64 bits: a length near 4 GB must not wrap past the check.
-  if (bytes.size() < kDataOffset || uint64_t{le32(bytes.data() + kLengthOffset)} > bytes.size() - kDataOffset) {
+  if (bytes.size() < kDataOffset || uint64_t{le_bytes::load32(bytes.data() + kLengthOffset)} > bytes.size() - kDataOffset) {
     Unmap();
     return false;
   }
   m_Format = bytes.data() + kFormatOffset;
   m_ReadPos = kDataOffset;
-  m_DataLength = le32(bytes.data() + kLengthOffset);
+  m_DataLength = le_bytes::load32(bytes.data() + kLengthOffset);
   return true;
 }
 
@@ -153,7 +134,7 @@ bool OSound::SetMode(const plat::Window* window, SoundMode mode) {
 bool OSound::Load(int id, std::string_view path) {
   Unload(id);
   WavInfoStruct info;
-  if (!read_whole_file(path, info.m_Bytes)) return false;
+  if (!plat::read_file(path, info.m_Bytes, kMaxSoundFileBytes)) return false;
   info.m_FileName = std::string(path);
   if (m_Mode == SoundMode::DirectSound) info.m_SoundData = CreateSoundData(path, m_DirectSound.get());
   m_Sounds[id] = std::move(info);

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/volume_out.h"
 #include "plat/audio.h"
 #include "plat/files.h"
 #include "plat/window.h"
-#include "engine/audio/volume_out.h"
 
 struct SoundId {
   static constexpr int Click = 1000000;

@@ -13,11 +13,11 @@
 #include "engine/clip/clip.h"
 #include "engine/clip/clp_format.h"
 #include "engine/clip/clp_reader.h"
-#include "engine/config/des.h"
+#include "engine/codec/des.h"
 #include "engine/image/jpeg.h"
-#include "engine/config/le_bytes.h"
-#include "plat/files.h"
 #include "generated/vorlix_keys.h"
+#include "plat/files.h"
+#include "plat/le_bytes.h"
 
 namespace clp {
 namespace {

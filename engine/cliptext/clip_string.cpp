@@ -6,11 +6,11 @@
 #include <numbers>
 
 #include "engine/clip/clip_anim.h"
+#include "engine/clip/star.h"
 #include "engine/cliptext/clip_fonts.h"
 #include "engine/screen/engine.h"
-#include "plat/rand.h"
-#include "engine/clip/star.h"
 #include "engine/window/window.h"
+#include "plat/rand.h"
 
 namespace {
 

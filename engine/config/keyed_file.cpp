@@ -1,35 +1,11 @@
 #include "engine/config/keyed_file.h"
 
-#include <cstdio>
-
-#include "engine/config/crc32.h"
-#include "engine/config/des.h"
-#include "engine/config/le_bytes.h"
+#include "engine/codec/crc32.h"
+#include "engine/codec/des.h"
 #include "plat/files.h"
+#include "plat/le_bytes.h"
 
 namespace config {
-
-namespace {
-
-constexpr size_t kReadChunk = 10240;
-
-bool read_whole_file(std::string_view path, std::vector<uint8_t>& bytes) {
-  FILE* file = plat::open_file(path, "rb");
-  if (!file) return false;
-  size_t total = 0;
-  for (;;) {
-    bytes.resize(total + kReadChunk);
-    const size_t got = std::fread(bytes.data() + total, 1, kReadChunk, file);
-    total += got;
-    if (got < kReadChunk) break;
-  }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  bytes.resize(total);
-  return !failed;
-}
-
-}  // namespace
 
 std::vector<uint8_t> encode_keyed_file(std::string_view text, std::string_view key) {
   const auto* plain = reinterpret_cast<const uint8_t*>(text.data());
@@ -62,6 +38,6 @@ bool WriteKeyedFile(std::string_view path, std::string_view text, std::string_vi
 
 bool ReadKeyedFile(std::string_view path, std::string& text, std::string_view key) {
   std::vector<uint8_t> bytes;
-  if (!config::read_whole_file(path, bytes)) return false;
+  if (!plat::read_file(path, bytes)) return false;
   return config::decode_keyed_file(bytes, text, key);
 }

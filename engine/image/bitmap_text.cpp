@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "engine/image/bitmap.h"
+#include "engine/image/text_style.h"
 #include "plat/font.h"
 #include "plat/window.h"
-#include "engine/image/text_style.h"
 
 namespace {
 

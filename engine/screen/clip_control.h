@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/image/bitmap.h"
 #include "engine/clip/clip.h"
+#include "engine/image/bitmap.h"
 #include "engine/image/text_style.h"
 
 struct ButtonAnim {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/screen/clip_control.h"
 #include "engine/clip/clip_motion.h"
-#include "plat/window.h"
+#include "engine/screen/clip_control.h"
 #include "engine/window/window.h"
+#include "plat/window.h"
 
 OEngine* CurrentScreen = nullptr;
 

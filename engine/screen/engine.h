@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/image/bitmap.h"
 #include "engine/clip/clip.h"
+#include "engine/image/bitmap.h"
 #include "plat/types.h"
 
 class OClipControl;

@@ -1,12 +1,12 @@
 #include "game/board/edge_button.h"
 
-#include "game/flags/game_flags.h"
-#include "game/board/board_types.h"
 #include "engine/clip/clip_anim.h"
-#include "engine/screen/engine.h"
-#include "plat/rand.h"
 #include "engine/clip/star.h"
+#include "engine/screen/engine.h"
 #include "engine/window/window.h"
+#include "game/board/board_types.h"
+#include "game/flags/game_flags.h"
+#include "plat/rand.h"
 
 namespace SpaceVorlix {
 

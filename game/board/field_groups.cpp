@@ -2,10 +2,10 @@
 // every search ends by showing every grid cube again.
 
 #include "engine/clip/clip_anim.h"
+#include "engine/clip/star.h"
 #include "engine/screen/engine.h"
 #include "game/board/game_field.h"
 #include "plat/rand.h"
-#include "engine/clip/star.h"
 
 namespace SpaceVorlix {
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "engine/audio/players.h"
 #include "engine/cliptext/clip_num.h"
 #include "engine/cliptext/clip_string.h"
 #include "engine/screen/engine.h"
 #include "game/board/game_field.h"
-#include "engine/audio/players.h"
 
 namespace SpaceVorlix {
 

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/players.h"
 #include "engine/cliptext/clip_fonts.h"
 #include "engine/cliptext/clip_num.h"
 #include "engine/cliptext/clip_string.h"
 #include "engine/screen/engine.h"
 #include "game/board/game_field.h"
-#include "plat/rand.h"
-#include "engine/audio/players.h"
 #include "game/board/saturate.h"
+#include "plat/rand.h"
 
 namespace SpaceVorlix {
 

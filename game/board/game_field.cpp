@@ -5,8 +5,8 @@
 #include "engine/cliptext/clip_fonts.h"
 #include "engine/cliptext/clip_num.h"
 #include "engine/cliptext/clip_string.h"
-#include "game/cubes/cube_sprites.h"
 #include "engine/screen/engine.h"
+#include "game/cubes/cube_sprites.h"
 
 namespace SpaceVorlix {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "game/board/board_geometry.h"
-#include "game/flags/game_flags.h"
 #include "game/board/board_types.h"
 #include "game/cubes/cube.h"
+#include "game/flags/game_flags.h"
 #include "game/tables/move_log.h"
 
 class AClipNum;

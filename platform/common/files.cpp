@@ -183,6 +183,26 @@ std::vector<std::string> find_files(std::string_view dir, std::string_view patte
   return names;
 }
 
+bool read_file(std::string_view path, std::vector<uint8_t>& bytes, uint64_t max_bytes) {
+  // In chunks, to the end of what can be read: the size a seek reports is
+  // not trusted, and a file that grows while it is read still ends.
+  constexpr size_t kChunk = 64 * 1024;
+  bytes.clear();
+  FILE* file = open_file(path, "rb");
+  if (!file) return false;
+  size_t total = 0;
+  for (;;) {
+    bytes.resize(total + kChunk);
+    const size_t got = std::fread(bytes.data() + total, 1, kChunk, file);
+    total += got;
+    if (got < kChunk || total > max_bytes) break;
+  }
+  const bool ok = std::ferror(file) == 0 && total <= max_bytes;
+  std::fclose(file);
+  bytes.resize(ok ? total : 0);
+  return ok;
+}
+
 MappedFile::~MappedFile() { close(); }
 
 bool MappedFile::open(std::string_view path) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/audio_backend.h"
 #include "plat/audio.h"
 #include "plat/files.h"
+#include "platform/common/audio_backend.h"
 
 namespace plat {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "plat/le_bytes.h"
+
 namespace plat {
 
 namespace {
@@ -11,14 +13,10 @@ constexpr uint32_t kMinRate = 100, kMaxRate = 200000;
 
 bool tag_is(const uint8_t* p, const char (&tag)[5]) { return std::memcmp(p, tag, 4) == 0; }
 
-void put_le32(uint8_t* p, uint64_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // Writes tag, size and body at p; returns the end, padded to even.
 uint8_t* put_chunk(uint8_t* p, const char (&tag)[5], std::span<const uint8_t> body) {
   std::memcpy(p, tag, 4);
-  put_le32(p + 4, body.size());
+  le_bytes::store32(p + 4, static_cast<uint32_t>(body.size()));
   if (!body.empty()) std::memcpy(p + 8, body.data(), body.size());
   return p + 8 + body.size() + (body.size() & 1);
 }
@@ -29,12 +27,12 @@ PcmFormat read_pcm_format(std::span<const uint8_t> bytes) {
   PcmFormat f;
   if (bytes.size() < kPcmFormatBytes) return f;
   const uint8_t* p = bytes.data();
-  f.tag = detail::le16(p);
-  f.channels = detail::le16(p + 2);
-  f.rate = detail::le32(p + 4);
-  f.bytes_per_sec = detail::le32(p + 8);
-  f.block_align = detail::le16(p + 12);
-  f.bits = detail::le16(p + 14);
+  f.tag = le_bytes::load16(p);
+  f.channels = le_bytes::load16(p + 2);
+  f.rate = le_bytes::load32(p + 4);
+  f.bytes_per_sec = le_bytes::load32(p + 8);
+  f.block_align = le_bytes::load16(p + 12);
+  f.bits = le_bytes::load16(p + 14);
   return f;
 }
 
@@ -59,7 +57,7 @@ std::optional<WaveData> parse_riff_wave(std::span<const uint8_t> file) {
   uint64_t pos = 12;
   while (pos + 8 <= file.size() && !(fmt && data)) {
     const uint8_t* header = file.data() + pos;
-    const uint64_t size = le32(header + 4);
+    const uint64_t size = le_bytes::load32(header + 4);
     const uint64_t body = pos + 8;
     const uint64_t available = std::min<uint64_t>(size, file.size() - body);
     const std::span<const uint8_t> chunk = file.subspan(static_cast<size_t>(body), static_cast<size_t>(available));
@@ -93,7 +91,7 @@ std::vector<uint8_t> canonical_riff(const WaveData& wave) {
   const auto padded = [](size_t n) { return n + (n & 1); };
   std::vector<uint8_t> out(12 + 8 + padded(wave.fmt_chunk.size()) + 8 + padded(wave.data.size()), 0);
   std::memcpy(out.data(), "RIFF", 4);
-  put_le32(out.data() + 4, out.size() - 8);
+  le_bytes::store32(out.data() + 4, static_cast<uint32_t>(out.size() - 8));
   std::memcpy(out.data() + 8, "WAVE", 4);
   put_chunk(put_chunk(out.data() + 12, "fmt ", wave.fmt_chunk), "data", wave.data);
   return out;

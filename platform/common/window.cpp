@@ -1,8 +1,8 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/common/queue.h"
 #include "plat/window.h"
+#include "platform/common/queue.h"
 
 namespace plat {
 

@@ -13,10 +13,10 @@
 #include "plat/codepage.h"
 #include "plat/dib.h"
 #include "plat/font.h"
-#include "platform/headless/headless.h"
-#include "platform/headless/headless_audio.h"
 #include "plat/threads.h"
 #include "platform/common/queue.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
 
 namespace plat {
 

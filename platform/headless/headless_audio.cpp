@@ -11,11 +11,11 @@
 #include <map>
 #include <mutex>
 
+#include "plat/clock.h"
+#include "plat/files.h"
 #include "platform/common/audio_backend.h"
 #include "platform/common/mci.h"
 #include "platform/common/mixer.h"
-#include "plat/clock.h"
-#include "plat/files.h"
 #include "platform/common/wav.h"
 
 namespace plat {

@@ -14,9 +14,9 @@
 #include <mutex>
 #include <vector>
 
+#include "plat/audio.h"
 #include "platform/common/audio_backend.h"
 #include "platform/common/mixer.h"
-#include "plat/audio.h"
 #include "platform/common/wav.h"
 
 namespace plat::sdl {

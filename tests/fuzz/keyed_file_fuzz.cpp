@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/config/des.h"
+#include "engine/codec/des.h"
 #include "engine/config/keyed_file.h"
 #include "generated/vorlix_keys.h"
 

@@ -7,14 +7,14 @@
 
 #include <memory>
 
-#include "engine/image/bitmap.h"
 #include "engine/clip/clip.h"
+#include "engine/image/bitmap.h"
 #include "engine/screen/engine.h"
+#include "engine/window/window.h"
 #include "game/flags/game_flags.h"
-#include "platform/headless/headless.h"
 #include "plat/rand.h"
 #include "plat/window.h"
-#include "engine/window/window.h"
+#include "platform/headless/headless.h"
 
 namespace game_test {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/config/des.h"
+#include "engine/codec/des.h"
 #include "engine/image/jpeg.h"
-#include "engine/config/le_bytes.h"
+#include "plat/le_bytes.h"
 
 namespace clp {
 namespace {
@@ -38,6 +38,27 @@ void append(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) {
 
 void quiet(j_common_ptr) {}
 
+bool is_four_component(JpegStorage storage) { return storage == JpegStorage::Cmyk || storage == JpegStorage::Ycck; }
+
+void set_storage(jpeg_compress_struct& info, JpegStorage storage) {
+  switch (storage) {
+    case JpegStorage::YCbCr: break;  // the default for colour input
+    case JpegStorage::Rgb: jpeg_set_colorspace(&info, JCS_RGB); break;
+    case JpegStorage::Grayscale: jpeg_set_colorspace(&info, JCS_GRAYSCALE); break;
+    case JpegStorage::Cmyk: jpeg_set_colorspace(&info, JCS_CMYK); break;
+    case JpegStorage::Ycck: jpeg_set_colorspace(&info, JCS_YCCK); break;
+  }
+}
+
+// One row of blue, green, red as cyan, magenta, yellow and no black.
+JSAMPLE* to_cmyk(const JSAMPLE* bgr, std::span<JSAMPLE> cmyk) {
+  for (size_t x = 0; x < cmyk.size() / 4; ++x) {
+    for (size_t c = 0; c < 3; ++c) cmyk[4 * x + c] = static_cast<JSAMPLE>(255 - bgr[3 * x + 2 - c]);
+    cmyk[4 * x + 3] = 0;
+  }
+  return cmyk.data();
+}
+
 // What the library's jump back may cross is plain data; the output buffer
 // is the library's (malloc) and is freed after the compressor goes.
 struct EncodeJob {
@@ -47,7 +68,9 @@ struct EncodeJob {
   unsigned long out_size;
 };
 
-bool run_encoder(EncodeJob& job, const Picture& picture, const JpegSettings& settings) {
+// cmyk_row: room for one row of four-component samples when the settings
+// ask for them (a vector here would be skipped by the jump back).
+bool run_encoder(EncodeJob& job, const Picture& picture, const JpegSettings& settings, std::span<JSAMPLE> cmyk_row) {
   jpeg_compress_struct& info = job.info;
   info.err = jpeg_std_error(&job.error.m_Manager);
   job.error.m_Manager.error_exit = JpegErrorExit;
@@ -60,16 +83,21 @@ bool run_encoder(EncodeJob& job, const Picture& picture, const JpegSettings& set
   jpeg_mem_dest(&info, &job.out, &job.out_size);
   info.image_width = static_cast<JDIMENSION>(picture.width);
   info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_EXT_BGR;  // the container's own byte order
+  const bool four = is_four_component(settings.storage);
+  info.input_components = four ? 4 : 3;
+  // The container's own byte order; the library makes CMYK only from CMYK.
+  info.in_color_space = four ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_set_defaults(&info);
+  set_storage(info, settings.storage);
   jpeg_set_quality(&info, settings.quality, TRUE);
   if (settings.progressive) jpeg_simple_progression(&info);
+  if (settings.full_chroma) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
   jpeg_start_compress(&info, TRUE);
   const size_t row_bytes = 3 * static_cast<size_t>(picture.width);
   while (info.next_scanline < info.image_height) {
     // The library only reads the rows it is given.
     auto* row = const_cast<JSAMPLE*>(picture.bgr.data() + info.next_scanline * row_bytes);
+    if (four) row = to_cmyk(row, cmyk_row);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
@@ -104,7 +132,8 @@ bool read_header(HeaderJob& job, std::span<const uint8_t> jpeg, int& width, int&
 std::vector<uint8_t> encode_jpeg(const Picture& picture, const JpegSettings& settings) {
   if (!valid_picture(picture, kMaxJpegSide)) return {};
   EncodeJob job{};
-  const bool ok = run_encoder(job, picture, settings);
+  std::vector<JSAMPLE> cmyk_row(is_four_component(settings.storage) ? 4 * static_cast<size_t>(picture.width) : 0);
+  const bool ok = run_encoder(job, picture, settings, cmyk_row);
   std::vector<uint8_t> file;
   if (ok) file.assign(job.out, job.out + job.out_size);
   std::free(job.out);

@@ -40,9 +40,15 @@ struct Placement {
   int32_t p2 = 0;
 };
 
+// How a JPEG file stores its colours. The program reads the first three;
+// the four-component forms exist so that tests can show it refusing them.
+enum class JpegStorage { YCbCr, Rgb, Grayscale, Cmyk, Ycck };
+
 struct JpegSettings {
   int quality = 90;
   bool progressive = false;
+  bool full_chroma = false;  // 4:4:4 instead of the library's 4:2:0
+  JpegStorage storage = JpegStorage::YCbCr;
 };
 
 // The JPEG file of a picture; empty when the picture is not 1 to 65,500

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/config/keyed_file.h"
+#include "generated/vorlix_keys.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/data_set.h"
-#include "engine/config/keyed_file.h"
 #include "tools/datagen/palette.h"
 #include "tools/datagen/skins.h"
-#include "generated/vorlix_keys.h"
 
 namespace datagen {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "tools/datagen/data_set.h"
 #include "platform/headless/headless.h"
+#include "tools/datagen/data_set.h"
 #include "tools/datagen/sheet.h"
 
 namespace {

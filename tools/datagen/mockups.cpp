@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/image/bitmap.h"
 #include "engine/clip/clip.h"
+#include "engine/image/bitmap.h"
 #include "tools/datagen/palette.h"
 #include "tools/datagen/random.h"
 

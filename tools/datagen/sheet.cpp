@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/clip/clip.h"
 #include "engine/image/bitmap.h"
 #include "tools/datagen/canvas.h"
-#include "engine/clip/clip.h"
 #include "tools/datagen/mockups.h"
 #include "tools/datagen/palette.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/le_bytes.h"
 #include "tools/datagen/data_set.h"
 #include "tools/datagen/random.h"
 
@@ -99,13 +100,8 @@ void normalise(Signal& s, double peak) {
 std::vector<uint8_t> wav_file(const Signal& s) {
   const uint32_t data = static_cast<uint32_t>(s.size() * 2);
   std::vector<uint8_t> out(44 + static_cast<size_t>(data));
-  auto u32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  auto u16 = [&](size_t at, uint16_t v) {
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-  };
+  auto u32 = [&](size_t at, uint32_t v) { le_bytes::store32(out.data() + at, v); };
+  auto u16 = [&](size_t at, uint16_t v) { le_bytes::store16(out.data() + at, v); };
   auto tag = [&](size_t at, const char* t) { std::copy_n(t, 4, out.begin() + static_cast<ptrdiff_t>(at)); };
   tag(0, "RIFF");
   u32(4, 36 + data);

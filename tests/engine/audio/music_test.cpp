@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/audio/audio_test_util.h"
 #include "engine/audio/music.h"
+#include "plat/rand.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
-#include "plat/rand.h"
+#include "tests/engine/audio/audio_test_util.h"
 
 namespace {
 

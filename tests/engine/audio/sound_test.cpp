@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/audio/audio_test_util.h"
+#include "engine/audio/sound.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
-#include "engine/audio/sound.h"
+#include "tests/engine/audio/audio_test_util.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/volume_out.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
-#include "engine/audio/volume_out.h"
 
 namespace {
 

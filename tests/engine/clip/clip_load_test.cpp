@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/engine/clip/clip_test_util.h"
 #include "engine/clip/clp_format.h"
 #include "engine/clip/clp_reader.h"
-#include "tools/clp/clp_writer.h"
-#include "engine/config/des.h"
-#include "engine/config/le_bytes.h"
+#include "engine/codec/des.h"
 #include "generated/vorlix_keys.h"
+#include "plat/le_bytes.h"
+#include "tests/engine/clip/clip_test_util.h"
+#include "tools/clp/clp_writer.h"
 
 namespace clip_test {
 namespace {

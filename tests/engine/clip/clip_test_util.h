@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/image/bitmap.h"
-#include "tests/support/pixels.h"
 #include "engine/clip/clip.h"
+#include "engine/image/bitmap.h"
 #include "platform/headless/headless.h"
+#include "tests/support/pixels.h"
 
 namespace clip_test {
 

@@ -11,16 +11,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/image/bitmap.h"
 #include "engine/clip/clip.h"
+#include "engine/clip/star.h"
 #include "engine/cliptext/clip_fonts.h"
+#include "engine/image/bitmap.h"
 #include "engine/screen/engine.h"
-#include "platform/headless/headless.h"
+#include "engine/window/window.h"
 #include "plat/rand.h"
 #include "plat/window.h"
+#include "platform/headless/headless.h"
 #include "tests/support/reference_rng.h"
-#include "engine/clip/star.h"
-#include "engine/window/window.h"
 
 namespace cliptext_test {
 

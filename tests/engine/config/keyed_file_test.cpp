@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/config/cipher_test_util.h"
-#include "plat/rand.h"
 #include "generated/vorlix_keys.h"
+#include "plat/rand.h"
+#include "tests/engine/codec/cipher_test_util.h"
 
 using namespace cipher_test;
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/image/bitmap.h"
-#include "tests/support/pixels.h"
 #include "platform/headless/headless.h"
+#include "tests/support/pixels.h"
 
 namespace image_test {
 

@@ -1,104 +1,53 @@
-// JPEG decoding into bitmaps. The pictures are made here with libjpeg's own
-// compressor, and the expected pixels come from libjpeg decoding the same
-// bytes on its own, so every check compares against the library rather than
-// against guessed colours.
+// JPEG decoding into bitmaps. The pictures are made with the container
+// writer's encoder (libjpeg's compressor), and the expected pixels come from
+// libjpeg decoding the same bytes on its own, so every check compares
+// against the library rather than against guessed colours.
 
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-// jpeglib.h expects FILE and size_t to be declared before it.
-#include <jpeglib.h>
-
 #include "tests/engine/image/image_test_util.h"
+#include "tests/support/jpeg_reference.h"
+#include "tools/clp/clp_writer.h"
 
 namespace image_test {
 namespace {
 
+using clp::JpegStorage;
+
 struct Picture {
   int width = 16;
   int height = 16;
-  J_COLOR_SPACE in_space = JCS_RGB;   // JCS_RGB, JCS_GRAYSCALE or JCS_CMYK
-  J_COLOR_SPACE stored = JCS_UNKNOWN;  // JCS_UNKNOWN: the library's default for in_space
+  JpegStorage stored = JpegStorage::YCbCr;
   bool progressive = false;
   bool full_chroma = false;  // 4:4:4 instead of the default 4:2:0
   int quality = 90;
 };
 
-int components_of(J_COLOR_SPACE space) {
-  return space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
-}
-
 // Gradients with sharp edges, so that a swapped channel, a mirrored row or a
-// shifted column changes the decoded bytes.
+// shifted column changes the decoded bytes. Channel 0 is red.
 uint8_t sample(int x, int y, int c) {
   const int edge = ((x / 8 + y / 8) & 1) * 90;
   return static_cast<uint8_t>((x * 5 + y * 3 + c * 70 + edge) & 0xFF);
 }
 
 std::vector<uint8_t> encode(const Picture& p) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr err{};
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long out_size = 0;
-  jpeg_mem_dest(&info, &out, &out_size);
-  info.image_width = p.width;
-  info.image_height = p.height;
-  info.input_components = components_of(p.in_space);
-  info.in_color_space = p.in_space;
-  jpeg_set_defaults(&info);
-  if (p.stored != JCS_UNKNOWN) jpeg_set_colorspace(&info, p.stored);
-  jpeg_set_quality(&info, p.quality, TRUE);
-  if (p.progressive) jpeg_simple_progression(&info);
-  if (p.full_chroma) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
-  jpeg_start_compress(&info, TRUE);
-  const int n = info.input_components;
-  std::vector<uint8_t> row(static_cast<size_t>(p.width) * n);
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x)
-      for (int c = 0; c < n; ++c) row[static_cast<size_t>(x) * n + c] = sample(x, y, c);
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&info, &r, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<uint8_t> bytes(out, out + out_size);
-  std::free(out);
-  return bytes;
+  clp::Picture picture{p.width, p.height, std::vector<uint8_t>(3 * static_cast<size_t>(p.width) * p.height)};
+  uint8_t* out = picture.bgr.data();
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x, out += 3)
+      for (int c = 0; c < 3; ++c) out[2 - c] = sample(x, y, c);
+  return clp::encode_jpeg(picture, {.quality = p.quality,
+                                    .progressive = p.progressive,
+                                    .full_chroma = p.full_chroma,
+                                    .storage = p.stored});
 }
 
-// The library's own decode, as 0xRRGGBB rows (grey widened to three equal
-// channels).
-Image reference(const std::vector<uint8_t>& jpeg) {
-  jpeg_decompress_struct info{};
-  jpeg_error_mgr err{};
-  info.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  jpeg_read_header(&info, TRUE);
-  jpeg_start_decompress(&info);
-  const int n = info.output_components;
-  Image rows;
-  std::vector<uint8_t> row(static_cast<size_t>(info.output_width) * n);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW r = row.data();
-    jpeg_read_scanlines(&info, &r, 1);
-    std::vector<uint32_t>& out = rows.emplace_back(info.output_width);
-    for (size_t x = 0; x < out.size(); ++x) {
-      const uint8_t* s = &row[x * n];
-      out[x] = n == 1 ? s[0] * 0x010101u : (s[0] << 16) | (s[1] << 8) | s[2];
-    }
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return rows;
-}
+Image reference(const std::vector<uint8_t>& jpeg) { return test_jpeg::reference_decode(jpeg); }
 
 class TempFile {
  public:
@@ -129,14 +78,15 @@ TEST_F(JpegLoad, DecodesLikeTheLibraryFromMemoryAndFile) {
       {"odd size, padded rows", {.width = 37, .height = 23}},
       {"odd size progressive", {.width = 37, .height = 23, .progressive = true}},
       {"full chroma", {.width = 40, .height = 24, .full_chroma = true}},
-      {"stored as RGB", {.width = 24, .height = 17, .stored = JCS_RGB}},
-      {"grayscale", {.width = 33, .height = 20, .in_space = JCS_GRAYSCALE}},
-      {"grayscale progressive", {.width = 33, .height = 20, .in_space = JCS_GRAYSCALE, .progressive = true}},
+      {"stored as RGB", {.width = 24, .height = 17, .stored = JpegStorage::Rgb}},
+      {"grayscale", {.width = 33, .height = 20, .stored = JpegStorage::Grayscale}},
+      {"grayscale progressive", {.width = 33, .height = 20, .stored = JpegStorage::Grayscale, .progressive = true}},
       {"one pixel", {.width = 1, .height = 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> jpeg = encode(c.picture);
+    ASSERT_FALSE(jpeg.empty());
     const Image expected = reference(jpeg);
 
     OBitmap from_memory;
@@ -155,36 +105,19 @@ TEST_F(JpegLoad, DecodesLikeTheLibraryFromMemoryAndFile) {
 
 TEST_F(JpegLoad, ImageRowZeroIsTheLastMemoryRowAndBlueComesFirst) {
   // Top half pure red, bottom half pure blue, in blocks the encoder keeps flat.
-  jpeg_compress_struct info{};
-  jpeg_error_mgr err{};
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long out_size = 0;
-  jpeg_mem_dest(&info, &out, &out_size);
-  info.image_width = 16;
-  info.image_height = 32;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(16 * 3);
+  clp::Picture picture{16, 32, std::vector<uint8_t>(16 * 32 * 3)};
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 16; ++x) {
-      row[3 * x] = y < 16 ? 255 : 0;
-      row[3 * x + 1] = 0;
-      row[3 * x + 2] = y < 16 ? 0 : 255;
+      uint8_t* bgr = &picture.bgr[3 * static_cast<size_t>(16 * y + x)];
+      bgr[0] = y < 16 ? 0 : 255;
+      bgr[1] = 0;
+      bgr[2] = y < 16 ? 255 : 0;
     }
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&info, &r, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
+  const std::vector<uint8_t> jpeg = clp::encode_jpeg(picture, {.quality = 100});
 
   OBitmap b;
-  ASSERT_TRUE(b.LoadJpegMemory(out, out_size));
-  std::free(out);
+  ASSERT_TRUE(b.LoadJpegMemory(jpeg.data(), jpeg.size()));
   ASSERT_EQ(b.Height(), 32);
   const uint8_t* top = b.Pixels() + 31 * static_cast<ptrdiff_t>(b.Stride());
   const uint8_t* bottom = b.Pixels();
@@ -197,9 +130,10 @@ TEST_F(JpegLoad, ImageRowZeroIsTheLastMemoryRowAndBlueComesFirst) {
 TEST_F(JpegLoad, PicturesThatAreNotThreeComponentsFail) {
   // libjpeg cannot turn four-component pictures into RGB; a loader that took
   // four bytes a pixel would write past every row.
-  for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
-    SCOPED_TRACE(stored);
-    const std::vector<uint8_t> jpeg = encode({.width = 20, .height = 10, .in_space = JCS_CMYK, .stored = stored});
+  for (JpegStorage stored : {JpegStorage::Cmyk, JpegStorage::Ycck}) {
+    SCOPED_TRACE(static_cast<int>(stored));
+    const std::vector<uint8_t> jpeg = encode({.width = 20, .height = 10, .stored = stored});
+    ASSERT_FALSE(jpeg.empty());
     OBitmap b;
     EXPECT_FALSE(b.LoadJpegMemory(jpeg.data(), jpeg.size()));
     TempFile file(jpeg);

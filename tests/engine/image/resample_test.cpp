@@ -5,8 +5,8 @@
 #include <memory>
 #include <ostream>
 
-#include "tests/engine/image/image_test_util.h"
 #include "engine/image/resample.h"
+#include "tests/engine/image/image_test_util.h"
 
 namespace image_test {
 namespace {

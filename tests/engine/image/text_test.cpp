@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "tests/engine/image/image_test_util.h"
-#include "plat/font.h"
 #include "engine/image/text_style.h"
+#include "plat/font.h"
+#include "tests/engine/image/image_test_util.h"
 
 namespace image_test {
 namespace {

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/image/bitmap.h"
 #include "engine/clip/clip.h"
+#include "engine/image/bitmap.h"
 #include "engine/screen/clip_control.h"
 #include "engine/screen/engine.h"
-#include "platform/headless/headless.h"
-#include "plat/window.h"
-#include "tests/support/reference_rng.h"
-#include "tests/support/pixels.h"
 #include "engine/window/window.h"
+#include "plat/window.h"
+#include "platform/headless/headless.h"
+#include "tests/support/pixels.h"
+#include "tests/support/reference_rng.h"
 
 namespace screen_test {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/headless/headless.h"
 #include "plat/window.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "engine/image/bitmap.h"
 #include "engine/image/dib_section.h"
-#include "tests/support/pixels.h"
-#include "platform/headless/headless.h"
 #include "engine/window/window.h"
+#include "platform/headless/headless.h"
+#include "tests/support/pixels.h"
 
 namespace {
 

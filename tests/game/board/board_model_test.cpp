@@ -1,7 +1,7 @@
 // The board's construction, start position, trial copies and teardown.
 
-#include "tests/game/board/board_test_util.h"
 #include "engine/cliptext/clip_num.h"
+#include "tests/game/board/board_test_util.h"
 
 namespace board_test {
 namespace {

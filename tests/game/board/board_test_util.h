@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/cliptext/clip_fonts.h"
-#include "game/cubes/cube_sprites.h"
 #include "game/board/game_field.h"
+#include "game/cubes/cube_sprites.h"
 #include "tests/game/game_test_util.h"
 #include "tests/support/reference_rng.h"
 

@@ -1,8 +1,8 @@
 // The edge launch button: its pulse under a resting pointer, the stop when
 // the pointer leaves, and its sparkles.
 
-#include "tests/game/board/board_test_util.h"
 #include "game/board/edge_button.h"
+#include "tests/game/board/board_test_util.h"
 
 namespace board_test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "tests/game/board/board_test_util.h"
 #include "engine/cliptext/clip_num.h"
+#include "tests/game/board/board_test_util.h"
 
 namespace board_test {
 namespace {

@@ -1,8 +1,8 @@
 // The board's header in the move log: written for a new game, read back by
 // a replay board, and refused where damaged.
 
-#include "tests/game/board/board_test_util.h"
 #include "game/tables/replay_header.h"
+#include "tests/game/board/board_test_util.h"
 
 namespace board_test {
 namespace {

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "tests/game/board/board_test_util.h"
 #include "engine/cliptext/clip_string.h"
 #include "engine/config/config.h"
+#include "tests/game/board/board_test_util.h"
 
 namespace board_test {
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/clp/clp_writer.h"
 #include "game/cubes/cube_sprites.h"
 #include "tests/game/game_test_util.h"
 #include "tests/support/pixels.h"
+#include "tools/clp/clp_writer.h"
 
 namespace game_test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/riff_files.h"
 #include "plat/audio.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "tests/support/riff_files.h"
 
 namespace {
 

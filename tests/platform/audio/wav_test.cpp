@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/riff_files.h"
 #include "plat/audio.h"
 #include "platform/common/wav.h"
+#include "tests/support/riff_files.h"
 
 namespace {
 

@@ -204,6 +204,39 @@ TEST_F(FilesTest, CurrentDirectoryIsTheWorkingDirectory) {
   EXPECT_EQ(plat::current_directory(), root_.string());
 }
 
+// --- read_file -----------------------------------------------------------------
+
+TEST_F(FilesTest, ReadFileHoldsTheWholeFileThroughAGamePath) {
+  // Longer than one read chunk, so that the pieces must join up.
+  std::string content(200000, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+  write("snd/Boom.wav", content);
+  std::vector<uint8_t> bytes{1, 2, 3};
+  ASSERT_TRUE(plat::read_file("SND\\BOOM.WAV", bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+  write("empty.wav", "");
+  ASSERT_TRUE(plat::read_file("empty.wav", bytes));
+  EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(FilesTest, ReadFileRefusesMissingFilesDirectoriesAndFilesOverTheCap) {
+  write("four.bin", "1234");
+  fs::create_directory("dir.bin");
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(plat::read_file("four.bin", bytes, 4));
+  EXPECT_EQ(bytes.size(), 4u);
+  struct Case {
+    const char* path;
+    uint64_t cap;
+  };
+  for (const Case& c : {Case{"four.bin", 3}, Case{"dir.bin", UINT64_MAX}, Case{"missing.bin", UINT64_MAX}}) {
+    SCOPED_TRACE(c.path);
+    bytes.assign(5, 0);
+    EXPECT_FALSE(plat::read_file(c.path, bytes, c.cap));
+    EXPECT_TRUE(bytes.empty());
+  }
+}
+
 // --- MappedFile ----------------------------------------------------------------
 
 TEST_F(FilesTest, MappedFileHoldsTheWholeFile) {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
 #include "plat/threads.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/config/des.h"
-#include "engine/config/le_bytes.h"
-#include "platform/headless/headless.h"
+#include "engine/codec/des.h"
 #include "generated/vorlix_keys.h"
+#include "plat/le_bytes.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/image/bitmap.h"
-#include "engine/clip/clip.h"
-#include "tools/datagen/data_set.h"
-#include "engine/config/keyed_file.h"
-#include "platform/headless/headless.h"
 #include "engine/audio/sound.h"
+#include "engine/clip/clip.h"
+#include "engine/config/keyed_file.h"
+#include "engine/image/bitmap.h"
 #include "generated/vorlix_keys.h"
 #include "platform/common/wav.h"
+#include "platform/headless/headless.h"
+#include "tools/datagen/data_set.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "engine/config/des.h"
+#include "engine/codec/des.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "engine/config/le_bytes.h"
+#include "plat/le_bytes.h"
 #include "plat/rand.h"
 
 namespace {

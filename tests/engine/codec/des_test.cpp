@@ -1,4 +1,4 @@
-#include "engine/config/des.h"
+#include "engine/codec/des.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/config/cipher_test_util.h"
 #include "plat/rand.h"
+#include "tests/engine/codec/cipher_test_util.h"
 
 using namespace cipher_test;
 

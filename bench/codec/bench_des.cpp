@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/config/des.h"
+#include "engine/codec/des.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/config/crc32.h"
+#include "engine/codec/crc32.h"
 
 #include <gtest/gtest.h>
 

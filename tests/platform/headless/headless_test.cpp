@@ -2,8 +2,8 @@
 
 #include "plat/clock.h"
 #include "plat/dib.h"
-#include "platform/headless/headless.h"
 #include "plat/window.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
