@@ -1,4 +1,4 @@
-#include "engine/screen/clip_control.h"
+#include "engine/screen/clip_check_box.h"
 
 OClipCheckBox::OClipCheckBox() { Init(); }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/image/bitmap.h"
+
 namespace {
 
 // 0xRRGGBB of image pixel (x, y), y = 0 the top row.
@@ -15,7 +17,7 @@ int pixel_colour(const OBitmap& bitmap, int x, int y) {
 
 OClipControl::OClipControl() : OClip(nullptr) { ClearState(); }
 
-void OClipControl::ClearState() { m_Pressed = m_Focused = m_Unused = m_PreciseHit = 0; }
+void OClipControl::ClearState() { m_Pressed = m_Focused = m_PreciseHit = 0; }
 
 bool OClipControl::InBox(int x, int y) const {
   return m_X <= x && x <= m_X + m_Width && m_Y <= y && y <= m_Y + m_Height;
@@ -40,45 +42,3 @@ void OClipControl::ShowAnimation(int animation) {
 }
 
 void OClipControl::ResetToAnimation(int animation) { SetFrame(0, animation); }
-
-// --- OClipButton -----------------------------------------------------------
-
-bool OClipButton::Inside(int x, int y) const { return m_Visible && InBox(x, y) && !MissesPrecisely(x, y); }
-
-void OClipButton::ShowPressed() {
-  // Without a pressed look the button keeps the one it has.
-  ResetToAnimation(m_AnimCount >= 2 ? ButtonAnim::Pressed : -1);
-}
-
-bool OClipButton::OnMouseMove(int x, int y, bool held) {
-  if (!Inside(x, y)) {
-    SetFocus(false);
-    return false;
-  }
-  ShowAnimation(m_Pressed && held ? ButtonAnim::Pressed : ButtonAnim::Hover);
-  return true;
-}
-
-bool OClipButton::OnLButtonDown(int x, int y) {
-  if (!Inside(x, y)) {
-    ResetToAnimation(-1);
-    return false;
-  }
-  ShowPressed();
-  m_Pressed = 1;
-  return true;
-}
-
-bool OClipButton::OnLButtonUp(int x, int y) {
-  // The control's own move handler decides both the look and what inside
-  // means (an edit field has its own).
-  return OnMouseMove(x, y, false);
-}
-
-void OClipButton::SetFocus(bool on) {
-  if (!on) {
-    ShowAnimation(ButtonAnim::Normal);
-  } else if (!m_Focused) {
-    ShowAnimation(ButtonAnim::Hover);
-  }
-}

@@ -1,7 +1,8 @@
+#include "engine/screen/clip_edit.h"
+
 #include <algorithm>
 #include <string>
 
-#include "engine/screen/clip_control.h"
 #include "plat/window.h"
 
 int OClipEdit::s_BlinkTimer = 0;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/screen/clip_control.h"
+#include "engine/screen/clip_button.h"
 
 namespace SpaceVorlix {
 

@@ -13,7 +13,10 @@
 
 #include "engine/clip/clip.h"
 #include "engine/image/bitmap.h"
+#include "engine/screen/clip_button.h"
+#include "engine/screen/clip_check_box.h"
 #include "engine/screen/clip_control.h"
+#include "engine/screen/clip_edit.h"
 #include "engine/screen/engine.h"
 #include "engine/window/window.h"
 #include "plat/window.h"
