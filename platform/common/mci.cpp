@@ -13,7 +13,7 @@
 
 #include "plat/audio.h"
 #include "plat/files.h"
-#include "platform/common/audio_backend.h"
+#include "platform/common/backend.h"
 
 namespace plat {
 
@@ -148,7 +148,7 @@ class Command {
     const std::string path = native_path(tokens_[1].text);
     if (path.empty() || !file_is_readable(path)) return kMciFileNotFound;
     uint32_t error = kMciInvalidFile;
-    auto track = detail::open_sequencer_track(path, &error);
+    auto track = detail::backend().open_sequencer_track(path, &error);
     if (!track) return error != kMciOk ? error : kMciInvalidFile;
     in_.devices[key].track = std::move(track);
     return kMciOk;
@@ -172,22 +172,26 @@ class Command {
   std::vector<Token> tokens_;
 };
 
+void command_ended(std::string_view command, uint32_t result, std::string_view reply) {
+  if (detail::backend().mci_command_ended) detail::backend().mci_command_ended(command, result, reply);
+}
+
 }  // namespace
 
 uint32_t mci_send_string(std::string_view command, char* reply, unsigned reply_len) {
   Interpreter& in = interpreter();
   std::unique_lock lock(in.mutex, std::defer_lock);
   if (!lock.try_lock_for(kBusyWait)) {
-    detail::mci_command_ended(command, kMciDeviceLocked, {});
+    command_ended(command, kMciDeviceLocked, {});
     return kMciDeviceLocked;
   }
-  detail::mci_command_begins(command);
+  if (detail::backend().mci_command_begins) detail::backend().mci_command_begins(command);
   std::vector<Token> tokens;
   uint32_t result = tokenize(command, tokens);
   std::string text;
   if (result == kMciOk) result = Command(in, std::move(tokens)).run(&text);
   if (result == kMciOk) write_reply(reply, reply_len, text);
-  detail::mci_command_ended(command, result, result == kMciOk ? std::string_view(text) : std::string_view{});
+  command_ended(command, result, result == kMciOk ? std::string_view(text) : std::string_view{});
   return result;
 }
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/common/audio_backend.h"
+#include "platform/common/backend.h"
 
 namespace plat {
 
@@ -118,10 +118,22 @@ class MessageWindow final : public Window {
   void release_exclusive() override {}
 };
 
+// The backend applies the line's new gain, when it has anything to do.
+void line_changed(LineKind kind) {
+  if (detail::backend().mixer_line_changed) detail::backend().mixer_line_changed(kind);
+}
+
+// A permission the backend may leave out: then it is always given.
+bool allowed(bool (*ask)()) { return ask == nullptr || ask(); }
+
+void record_call(bool set, uint32_t control_id, std::span<const uint32_t> values, bool ok) {
+  if (detail::backend().record_mixer_call) detail::backend().record_mixer_call(set, control_id, values, ok);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> create_message_window(const WindowDesc& desc, WindowProc proc) {
-  if (!detail::message_window_allowed()) return nullptr;
+  if (!allowed(detail::backend().message_window_allowed)) return nullptr;
   return std::make_unique<MessageWindow>(desc, proc);
 }
 
@@ -136,15 +148,16 @@ MixerDevice::~MixerDevice() {
   std::erase(m.open, this);
 }
 
-int MixerDevice::device_count() { return detail::audio_output_present() ? 1 : 0; }
+int MixerDevice::device_count() { return detail::backend().audio_output_present() ? 1 : 0; }
 
 std::optional<uint32_t> MixerDevice::default_wave_out_id() {
-  if (!detail::audio_output_present() || !detail::wave_out_probe()) return std::nullopt;
+  if (!detail::backend().audio_output_present() || !detail::backend().wave_out_probe()) return std::nullopt;
   return kMixerId;
 }
 
 std::unique_ptr<MixerDevice> MixerDevice::open(uint32_t mixer_id, Window* notice_window) {
-  if (mixer_id != kMixerId || !detail::audio_output_present() || !detail::mixer_open_allowed()) return nullptr;
+  const detail::Backend& backend = detail::backend();
+  if (mixer_id != kMixerId || !backend.audio_output_present() || !allowed(backend.mixer_open_allowed)) return nullptr;
   std::unique_ptr<MixerDevice> device(new MixerDevice(mixer_id, notice_window));
   Mixer& m = mixer();
   std::lock_guard lock(m.mutex);
@@ -203,7 +216,7 @@ bool MixerDevice::get(uint32_t control_id, std::span<uint32_t> values) const {
       ok = true;
     }
   }
-  detail::record_mixer_call(false, control_id, ok ? values : std::span<uint32_t>{}, ok);
+  record_call(false, control_id, ok ? values : std::span<uint32_t>{}, ok);
   return ok;
 }
 
@@ -226,8 +239,8 @@ bool MixerDevice::set(uint32_t control_id, std::span<const uint32_t> values) {
       if (changed) notify_locked(m, control_id);
     }
   }
-  detail::record_mixer_call(true, control_id, values, ok);
-  if (changed) detail::mixer_line_changed(kind_of(k));
+  record_call(true, control_id, values, ok);
+  if (changed) line_changed(kind_of(k));
   return ok;
 }
 
@@ -246,7 +259,7 @@ void reset_mixer() {
       update_gain(line);
     }
   }
-  for (int k = 0; k < kLineCount; ++k) mixer_line_changed(kind_of(k));
+  for (int k = 0; k < kLineCount; ++k) line_changed(kind_of(k));
 }
 
 void configure_line(LineKind kind, const LineSetup& setup) {
@@ -258,7 +271,7 @@ void configure_line(LineKind kind, const LineSetup& setup) {
     line.values.fill(setup.max);
     update_gain(line);
   }
-  mixer_line_changed(kind);
+  line_changed(kind);
 }
 
 void change_line_externally(LineKind kind, uint32_t value) {
@@ -272,7 +285,7 @@ void change_line_externally(LineKind kind, uint32_t value) {
     // value: the system cannot tell.
     notify_locked(m, volume_id(k));
   }
-  mixer_line_changed(kind);
+  line_changed(kind);
 }
 
 uint32_t mixer_line_value(LineKind kind) {

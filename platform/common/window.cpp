@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "plat/window.h"
+#include "platform/common/backend.h"
 #include "platform/common/queue.h"
 
 namespace plat {
@@ -20,6 +21,10 @@ struct Queue {
 Queue& queue() {
   static Queue* const q = new Queue;
   return *q;
+}
+
+void wake_backend() {
+  if (detail::backend().wake) detail::backend().wake();
 }
 
 }  // namespace
@@ -60,7 +65,7 @@ intptr_t Window::send(Msg msg, uintptr_t wparam, intptr_t lparam) {
 
 void Window::post(Msg msg, uintptr_t wparam, intptr_t lparam) {
   detail::enqueue(Message{this, msg, wparam, lparam});
-  detail::wake();
+  wake_backend();
 }
 
 void Window::destroy() {
@@ -71,7 +76,7 @@ void Window::destroy() {
 }
 
 bool peek_message(Message& out) {
-  detail::pump_events();
+  detail::backend().pump_events();
   Queue& q = queue();
   std::lock_guard lock(q.mutex);
   if (!q.messages.empty()) {
@@ -128,7 +133,7 @@ void post_quit(int exit_code) {
   std::lock_guard lock(queue().mutex);
   queue().quit_posted = true;
   queue().quit_code = exit_code;
-  detail::wake();
+  wake_backend();
 }
 
 }  // namespace plat

@@ -17,6 +17,7 @@
 #include "platform/common/queue.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/headless/headless_backend.h"
 
 namespace plat {
 
@@ -212,26 +213,24 @@ Window* target() { return state().window; }
 
 // --- backend functions --------------------------------------------------------
 
-namespace detail {
+namespace headless::entries {
 
 void pump_events() {
   State& s = state();
   // One step at a time while its messages are unread, so state changes
   // between steps (shift keys, cursor) are seen in order.
-  while (queue_empty() && !s.steps.empty() && until(s.steps.front().time) <= 0) {
+  while (detail::queue_empty() && !s.steps.empty() && until(s.steps.front().time) <= 0) {
     Step step = std::move(s.steps.front());
     s.steps.pop_front();
     step.run();
   }
-  if (s.time_limit != 0 && !s.limit_fired && until(s.time_limit) <= 0 && queue_empty()) {
+  if (s.time_limit != 0 && !s.limit_fired && until(s.time_limit) <= 0 && detail::queue_empty()) {
     s.limit_fired = true;
     enqueue_all(translate_key(target(), RawKey{vk::F4, true, KeyMods{false, false, true, false}}));
   }
 }
 
-void wake() {}
-
-}  // namespace detail
+}  // namespace headless::entries
 
 std::unique_ptr<Window> create_window(const WindowDesc& desc, WindowProc proc, CreateFailure* failure) {
   CreateFailure dummy;

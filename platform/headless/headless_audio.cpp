@@ -13,10 +13,11 @@
 
 #include "plat/clock.h"
 #include "plat/files.h"
-#include "platform/common/audio_backend.h"
+#include "platform/common/backend.h"
 #include "platform/common/mci.h"
 #include "platform/common/mixer.h"
 #include "platform/common/wav.h"
+#include "platform/headless/headless_backend.h"
 
 namespace plat {
 
@@ -297,13 +298,12 @@ bool play_sound_memory(std::span<const uint8_t> riff_file, uint32_t flags) {
   return record.ok;
 }
 
-namespace detail {
+namespace headless::entries {
 
 bool audio_output_present() { return !audio_state().mixer_faults.no_device; }
 bool wave_out_probe() { return !audio_state().mixer_faults.wave_probe_fails; }
 bool mixer_open_allowed() { return !audio_state().mixer_faults.open_fails; }
 bool message_window_allowed() { return !audio_state().mixer_faults.message_window_fails; }
-void mixer_line_changed(LineKind) {}
 
 void record_mixer_call(bool set, uint32_t control_id, std::span<const uint32_t> values, bool ok) {
   AudioState& s = audio_state();
@@ -311,7 +311,7 @@ void record_mixer_call(bool set, uint32_t control_id, std::span<const uint32_t> 
   s.mixer_records.push_back({time_ms(), set, control_id, std::vector<uint32_t>(values.begin(), values.end()), ok});
 }
 
-std::unique_ptr<SequencerTrack> open_sequencer_track(const std::string& native_path, uint32_t* error) {
+std::unique_ptr<detail::SequencerTrack> open_sequencer_track(const std::string& native_path, uint32_t* error) {
   headless::audio::TrackScript script;
   {
     AudioState& s = audio_state();
@@ -347,7 +347,7 @@ void mci_command_ended(std::string_view command, uint32_t result, std::string_vi
   s.mci_records.push_back({time_ms(), std::string(command), result, std::string(reply)});
 }
 
-}  // namespace detail
+}  // namespace headless::entries
 
 // --- test controls ----------------------------------------------------------------------
 

@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "plat/audio.h"
-#include "platform/common/audio_backend.h"
+#include "platform/common/backend.h"
 #include "platform/common/mixer.h"
 #include "platform/common/wav.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace plat::sdl {
 
@@ -346,23 +347,19 @@ bool play_sound_memory(std::span<const uint8_t> riff_file, uint32_t flags) {
   return audio.start(sdl::kSystemChannel, chunk);
 }
 
-namespace detail {
+namespace sdl::entries {
 
 bool audio_output_present() { return sdl::ensure_audio(); }
 bool wave_out_probe() { return sdl::ensure_audio(); }
-bool mixer_open_allowed() { return true; }
-bool message_window_allowed() { return true; }
 
 void mixer_line_changed(LineKind line) {
   if (!sdl::ensure_audio()) return;
   sdl::Audio& audio = sdl::Audio::get();
-  if (line == LineKind::WaveOut) audio.gain(sdl::kSystemChannel).store(mixer_line_gain(LineKind::WaveOut));
+  if (line == LineKind::WaveOut) audio.gain(sdl::kSystemChannel).store(detail::mixer_line_gain(LineKind::WaveOut));
   if (line == LineKind::Synthesizer) audio.apply_music_gain();
 }
 
-void record_mixer_call(bool, uint32_t, std::span<const uint32_t>, bool) {}
-
-std::unique_ptr<SequencerTrack> open_sequencer_track(const std::string& native_path, uint32_t* error) {
+std::unique_ptr<detail::SequencerTrack> open_sequencer_track(const std::string& native_path, uint32_t* error) {
   if (!sdl::ensure_audio()) {
     *error = kMciCannotLoadDriver;
     return nullptr;
@@ -377,9 +374,6 @@ std::unique_ptr<SequencerTrack> open_sequencer_track(const std::string& native_p
   return std::make_unique<sdl::SdlTrack>(music);
 }
 
-void mci_command_begins(std::string_view) {}
-void mci_command_ended(std::string_view, uint32_t, std::string_view) {}
-
-}  // namespace detail
+}  // namespace sdl::entries
 
 }  // namespace plat

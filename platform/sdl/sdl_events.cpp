@@ -7,6 +7,7 @@
 #include "plat/clock.h"
 #include "plat/input.h"
 #include "platform/common/queue.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_video.h"
 #include "platform/sdl/sdl_window.h"
@@ -101,7 +102,7 @@ void flush_window(SdlWindow& window) {
 
 namespace plat {
 
-namespace detail {
+namespace sdl::entries {
 
 void pump_events() {
   if (!sdl::video_up()) return;
@@ -111,10 +112,10 @@ void pump_events() {
   // What the messages dispatched since the last pump drew goes out once
   // they are all handled; a long stream of them is covered by present's
   // own frame-time flush.
-  if (queue_empty()) sdl::for_each_window(sdl::flush_window);
+  if (detail::queue_empty()) sdl::for_each_window(sdl::flush_window);
 }
 
-}  // namespace detail
+}  // namespace sdl::entries
 
 void idle_wait_until(uint32_t deadline_ms) {
   if (!detail::queue_empty()) return;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/common/queue.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace plat::sdl {
 
@@ -62,7 +63,7 @@ void wake_consumed() { g_wake_pending.store(false); }
 
 }  // namespace plat::sdl
 
-namespace plat::detail {
+namespace plat::sdl::entries {
 
 void wake() {
   const uint32_t type = sdl::wake_event_type();
@@ -74,4 +75,4 @@ void wake() {
   if (SDL_PushEvent(&event) != 1) sdl::g_wake_pending.store(false);
 }
 
-}  // namespace plat::detail
+}  // namespace plat::sdl::entries
