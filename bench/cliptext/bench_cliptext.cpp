@@ -63,7 +63,8 @@ OClip* make_sparkle() {
 }
 
 struct Scene {
-  Scene(OWindow* window, OClip* font, OClip* sparkle, bool flying) : font(font), sparkle(sparkle), flying(flying) {
+  Scene(OWindow* window, OClip* font_clip, OClip* sparkle_clip, bool fly_in)
+      : font(font_clip), sparkle(sparkle_clip), flying(fly_in) {
     screen = std::make_unique<OEngine>(window, 0, 0, kWidth, kHeight);
     screen->m_DrawMode = EngineDrawMode::Dirty;
     screen->m_BackgroundColour = 0xCCCCFF;
@@ -155,8 +156,8 @@ void BM_ClipTextWithSparkles(benchmark::State& state) {
     const double n = flying_times.empty() ? 1 : static_cast<double>(flying_times.size());
     state.counters["flying_tick_us"] = median(flying_times) * 1e6;
     state.counters["resting_tick_us"] = median(resting_times) * 1e6;
-    state.counters["flying_rects"] = flying_rects / n;
-    state.counters["resting_rects"] = resting_rects / n;
+    state.counters["flying_rects"] = static_cast<double>(flying_rects) / n;
+    state.counters["resting_rects"] = static_cast<double>(resting_rects) / n;
   }
   CurrentScreen = nullptr;
 }

@@ -127,7 +127,7 @@ void BM_MainScreenTick(benchmark::State& state) {
   state.counters["dirty_tick_us"] = d * 1e6;
   state.counters["full_redraw_us"] = f * 1e6;
   state.counters["dirty_to_full"] = f > 0 ? d / f : 0;
-  state.counters["rects_per_tick"] = dirty.empty() ? 0 : static_cast<double>(rects) / dirty.size();
+  state.counters["rects_per_tick"] = dirty.empty() ? 0 : static_cast<double>(rects) / static_cast<double>(dirty.size());
 }
 BENCHMARK(BM_MainScreenTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   const auto files = out.files();
   for (const auto& f : files) total += f.bytes;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("datagen: %zu files, %.1f MB in %s (%.1f s)\n", files.size(), total / 1e6, out_dir.c_str(), seconds);
+  std::printf("datagen: %zu files, %.1f MB in %s (%.1f s)\n", files.size(), static_cast<double>(total) / 1e6, out_dir.c_str(), seconds);
   for (const auto& e : out.errors()) std::fprintf(stderr, "datagen: %s\n", e.c_str());
   if (!ok) return 1;
 

@@ -205,8 +205,8 @@ class Composer {
       }
       default: {  // gentle strums on one and the "and" of two
         for (size_t i = 0; i < v.size(); ++i) {
-          keys_.note(start + 18 * i, 1, v[i], scaled(52), 3 * kEighth);
-          keys_.note(start + 3 * kEighth + 18 * i, 1, v[i], scaled(42), 5 * kEighth);
+          keys_.note(start + 18 * static_cast<uint32_t>(i), 1, v[i], scaled(52), 3 * kEighth);
+          keys_.note(start + 3 * kEighth + 18 * static_cast<uint32_t>(i), 1, v[i], scaled(42), 5 * kEighth);
         }
         break;
       }

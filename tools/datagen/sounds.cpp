@@ -83,8 +83,8 @@ void add_noise_sweep(Signal& s, uint64_t seed, double c0, double c1, double q, d
 void fade_ends(Signal& s, double fade_in, double fade_out) {
   const size_t in = std::min(s.size(), static_cast<size_t>(fade_in * kRate));
   const size_t out = std::min(s.size(), static_cast<size_t>(fade_out * kRate));
-  for (size_t i = 0; i < in; ++i) s[i] *= 0.5 - 0.5 * std::cos(M_PI * i / in);
-  for (size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= 0.5 - 0.5 * std::cos(M_PI * i / out);
+  for (size_t i = 0; i < in; ++i) s[i] *= 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / static_cast<double>(in));
+  for (size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / static_cast<double>(out));
   if (!s.empty()) {
     s.front() = 0;
     s.back() = 0;

@@ -84,7 +84,7 @@ TEST_P(FrameAction, OneFrameDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameAction, ::testing::ValuesIn(action_cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ClipTest, TwoFrameClipCyclesAndDropsTheTimerRemainder) {
   OClip clip;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -224,8 +225,8 @@ TEST(ConfigText, ScannerPieces) {
     EXPECT_EQ(config.ScanAssignment(p), c.kind) << c.text;
     EXPECT_EQ(p, c.position) << c.text;
   }
-  for (const unsigned char c : {0, 9, 10, 13, 32}) EXPECT_TRUE(OConfig::IsSpace(c));
-  for (const unsigned char c : {11, 12, 160, 255}) EXPECT_FALSE(OConfig::IsSpace(c));
+  for (const unsigned char c : std::initializer_list<unsigned char>{0, 9, 10, 13, 32}) EXPECT_TRUE(OConfig::IsSpace(c));
+  for (const unsigned char c : std::initializer_list<unsigned char>{11, 12, 160, 255}) EXPECT_FALSE(OConfig::IsSpace(c));
 }
 
 }  // namespace

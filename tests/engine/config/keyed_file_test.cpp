@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -133,7 +134,7 @@ TEST_F(KeyedFileTest, DamageAnywhereFailsAndLeavesTheTextAlone) {
   const std::vector<uint8_t> good = bytes_of("good.dat");
   ASSERT_EQ(good.size(), 20u);
   for (size_t i = 0; i < good.size(); ++i) {
-    for (const uint8_t flip : {0x01, 0x80}) {
+    for (const uint8_t flip : std::initializer_list<uint8_t>{0x01, 0x80}) {
       std::vector<uint8_t> bad = good;
       bad[i] ^= flip;
       put_bytes("bad.dat", bad);

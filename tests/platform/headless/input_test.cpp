@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"euro_sign", '5', kAltGr, "\xE2\x82\xAC", {{Msg::KeyDown, 0x35}, {Msg::Char, 0x80}}},
         KeyCase{"altgr_q_german", 'Q', kAltGr, "@", {{Msg::KeyDown, 0x51}, {Msg::Char, '@'}}},
         KeyCase{"unmappable_text_dropped", 'A', kNone, "\xE4\xB8\xAD", {{Msg::KeyDown, 0x41}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(KeyTranslation, ReleasesFollowTheSystemKeyRule) {
   EXPECT_EQ(summary(plat::translate_key(nullptr, {'A', false, kNone})), (std::vector<Expected>{{Msg::KeyUp, 0x41}}));

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,7 +76,7 @@ Bytes wav_file(const Bytes& samples) {
 // seconds of piano.
 Bytes short_midi() {
   Bytes track;
-  for (uint8_t note : {60, 64, 67, 72}) {
+  for (uint8_t note : std::initializer_list<uint8_t>{60, 64, 67, 72}) {
     const uint8_t on[] = {0x00, 0x90, note, 0x64, 0x60, 0x80, note, 0x00};
     for (uint8_t b : on) track.push_back(b);
   }
