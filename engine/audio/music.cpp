@@ -114,7 +114,7 @@ bool TrackPathIsSafe(std::string_view path) {
   return path.find('"') == std::string_view::npos && path.find('\0') == std::string_view::npos;
 }
 
-void MusicWorkerThread(std::shared_ptr<MusicShared> shared) {
+void MusicWorkerThread(const std::shared_ptr<MusicShared>& shared) {
   plat::crt_srand(static_cast<unsigned>(plat::calendar_seconds()));
   plat::Event* events[kMusicEventCount];
   for (int i = 0; i < kMusicEventCount; ++i) events[i] = &shared->m_Events[i];

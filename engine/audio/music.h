@@ -94,4 +94,4 @@ std::optional<int> RandomTrackId(const std::map<int, std::string>& table);
 // escape a quote.
 bool TrackPathIsSafe(std::string_view path);
 
-void MusicWorkerThread(std::shared_ptr<MusicShared> shared);
+void MusicWorkerThread(const std::shared_ptr<MusicShared>& shared);

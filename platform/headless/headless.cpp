@@ -429,7 +429,7 @@ Script& Script::set_foreground(bool foreground) {
   });
 }
 
-Script& Script::set_clipboard(std::optional<std::string> utf8) {
+Script& Script::set_clipboard(const std::optional<std::string>& utf8) {
   return add([=] { state().clipboard = utf8; });
 }
 

@@ -50,7 +50,7 @@ class Script {
   Script& close_request();              // the window manager's close button
   Script& set_cursor(int x, int y);     // moves the cursor without a message
   Script& set_foreground(bool foreground);
-  Script& set_clipboard(std::optional<std::string> utf8);
+  Script& set_clipboard(const std::optional<std::string>& utf8);
   Script& expose();
   Script& minimise();
   Script& restore();

@@ -66,6 +66,7 @@ bool write_data_set(Output& out, const Options& options) {
       [&] { write_controls(out); },       [&] { write_sounds(out); }, [&] { write_music(out); },
   };
   std::vector<std::thread> threads;
+  threads.reserve(parallel.size());
   for (const auto& part : parallel) threads.emplace_back(part);
   plat::crt_srand(20240611);
   write_help(out);

@@ -101,6 +101,8 @@ std::string help_markup() {
       "<i>Push the cubes, match the colours, clear the board.</i><br><br><justify>",
 
       "<inverse><b> THE BOARD </b><inverse><sh><br>",
+      // One paragraph over two lines.
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
       "The board has 13 x 13 squares. The outer ring is the launch lane; the inner 11 x 11 squares are the play "
       "area. A new game starts with 61 cubes set out like a chessboard, in these colours:<br><tab><pic_center_colours><br><br>",
 

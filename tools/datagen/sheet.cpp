@@ -166,6 +166,7 @@ bool draw_contact_sheet(const std::string& data_dir, const std::string& png_path
   std::sort(files.begin(), files.end());
 
   std::vector<Block> blocks;
+  blocks.reserve(files.size());
   for (const fs::path& f : files) blocks.push_back(make_block(f));
 
   // The scenes first, two to a row, then the blocks flowed into rows.

@@ -102,6 +102,7 @@ TEST_F(MusicTest, TheWorkerDrawsItsOwnSeededNumbers) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(music_->AddTrack(i, tracks_[i]));
   plat::crt_srand(static_cast<unsigned>(plat::headless::faults().calendar_seconds));
   std::vector<std::string> expected;
+  expected.reserve(4);
   for (int i = 0; i < 4; ++i) expected.push_back(open_command(tracks_[plat::crt_rand() % 3]));
   plat::crt_srand(1);  // the test thread's sequence is not the worker's
   std::vector<std::string> opened;
@@ -346,6 +347,7 @@ TEST(RandomTrackIdTest, StepsRandModSizeFromTheFirstKey) {
   const int keys[] = {2, 5, 9};
   plat::crt_srand(7);
   std::vector<int> expected;
+  expected.reserve(5);
   for (int i = 0; i < 5; ++i) expected.push_back(keys[plat::crt_rand() % 3]);
   plat::crt_srand(7);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(RandomTrackId(tracks), expected[i]);

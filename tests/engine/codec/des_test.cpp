@@ -146,6 +146,7 @@ TEST(DesCbc, WholeBlocksGetAFillerBlockFromTheRuntimeGenerator) {
   plat::crt_srand(1234);
   uint32_t state = 1234;  // the runtime's generator, written out
   std::vector<uint8_t> expected;
+  expected.reserve(8);
   for (int i = 0; i < 7; ++i) expected.push_back(static_cast<uint8_t>((state = state * 214013u + 2531011u) >> 16));
   expected.push_back(0);
   const std::vector<uint8_t> plain = plain_blocks(encrypt(sample_text(8), "fillkey!"), "fillkey!");

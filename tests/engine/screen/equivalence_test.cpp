@@ -92,7 +92,7 @@ class Scene {
       case 11:
         return [=](OEngine& s) { at(s, index)->m_ForceRedraw ^= 1; };
       case 12: {
-        const int ch = "ab c8WX"[rng_.below(7)];
+        const int ch = static_cast<unsigned char>("ab c8WX"[rng_.below(7)]);
         return [=](OEngine& s) {
           if (auto* e = dynamic_cast<OClipEdit*>(at(s, index))) e->OnChar(ch == '8' ? 8 : ch, 0);
         };

@@ -74,7 +74,7 @@ inline OBitmap* planed(int w, int h, uint32_t seed) {
   return b;
 }
 
-inline OClip* leaf(std::vector<OBitmap*> frames) {
+inline OClip* leaf(const std::vector<OBitmap*>& frames) {
   auto* clip = new OClip;
   for (OBitmap* f : frames) clip->AddFrame(f);
   return clip;

@@ -17,6 +17,7 @@ struct Expected {
 
 std::vector<Expected> summary(const std::vector<plat::Message>& messages) {
   std::vector<Expected> out;
+  out.reserve(messages.size());
   for (const auto& m : messages) out.push_back({m.msg, m.wparam});
   return out;
 }
