@@ -2,7 +2,11 @@
 
 #include "engine/image/bitmap.h"
 
-DibSection::~DibSection() = default;
+std::atomic<int> DibSection::s_Live{0};
+
+DibSection::DibSection() { ++s_Live; }
+
+DibSection::~DibSection() { --s_Live; }
 
 bool DibSection::Create(int width, int height) {
   m_Width = width;

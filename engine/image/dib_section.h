@@ -5,6 +5,7 @@
 // side in one section, each starting at the column that was free when it was
 // attached.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -14,7 +15,7 @@ class OBitmap;
 
 class DibSection {
  public:
-  DibSection() = default;
+  DibSection();
   ~DibSection();
   DibSection(const DibSection&) = delete;
   DibSection& operator=(const DibSection&) = delete;
@@ -39,6 +40,9 @@ class DibSection {
   void AddUser();
   static void Release(DibSection* section);
 
+  // Sections alive now, so that a test can see one go with its last user.
+  static int LiveCount() { return s_Live.load(); }
+
   int m_NextColumn = 0;
   int m_Width = 0;
   int m_Height = 0;
@@ -46,4 +50,7 @@ class DibSection {
   int m_Users = 0;
   int m_Stride = 0;
   uint8_t* m_Bits = nullptr;
+
+ private:
+  static std::atomic<int> s_Live;
 };

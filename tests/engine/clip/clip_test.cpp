@@ -344,9 +344,12 @@ TEST_F(ClipTest, AnimationsAllocateInTheSharedSection) {
 }
 
 TEST_F(ClipTest, UnusedSharedSectionGoesWithTheClip) {
+  const int before = DibSection::LiveCount();
   auto* clip = new OClip(new DibSection);
   clip->AddAnimation();
-  delete clip;  // the sanitizer build reports a leaked section
+  EXPECT_EQ(DibSection::LiveCount(), before + 1);
+  delete clip;
+  EXPECT_EQ(DibSection::LiveCount(), before);
 }
 
 TEST_F(ClipTest, SectionOutlivesTheClipThatMadeIt) {

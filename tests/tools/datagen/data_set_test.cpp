@@ -1,7 +1,8 @@
 // The data set read back through the program's own readers: the sprite
 // loader, the keyed-file reader, the zoom set that the board builds from a
 // cube file, the sound buffer's canonical-header mapping and the system
-// player's RIFF parser. One table of files and what each must satisfy.
+// player's RIFF parser. One test per kind of file; the containers as one
+// table of files and what each must satisfy.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -159,51 +160,53 @@ struct ClipRow {
   ClipCheck check;
 };
 
-TEST_F(DataSetTest, EveryFileReadsBackAsTheProgramNeedsIt) {
-  ASSERT_TRUE(written_);
+// Row checks shared by several rows.
+ClipCheck font(bool rolling) {
+  return [rolling](OClip& clip, const std::string&) {
+    ASSERT_EQ(clip.m_Animations.size(), 39u);
+    expect_planes_everywhere(clip);
+    const OBitmap* first = clip.m_Animations[0]->m_Frames.at(0);
+    for (const OBitmap* f : all_frames(clip)) {
+      EXPECT_EQ(f->Width(), first->Width());
+      EXPECT_EQ(f->Height(), first->Height());
+    }
+    for (int digit = 0; digit < 10 && rolling; ++digit) {
+      const OClip& anim = *clip.m_Animations[digit];
+      ASSERT_GE(anim.m_Frames.size(), 2u);
+      EXPECT_EQ(anim.m_Frames.back()->m_FrameAction, ClipFrameAction::Stop) << "digit " << digit;
+      EXPECT_TRUE(same_pixels(*anim.m_Frames.back(), *anim.m_Frames.front())) << "digit " << digit;
+    }
+    for (size_t g = 0; g < clip.m_Animations.size(); ++g) {
+      const OClip& anim = *clip.m_Animations[g];
+      if (anim.m_Frames.size() > 1) {
+        EXPECT_EQ(anim.m_Frames.back()->m_FrameAction, ClipFrameAction::Stop) << "glyph " << g;
+      }
+    }
+  };
+}
 
-  const auto font = [](bool rolling) {
-    return [rolling](OClip& clip, const std::string&) {
-      ASSERT_EQ(clip.m_Animations.size(), 39u);
-      expect_planes_everywhere(clip);
-      const OBitmap* first = clip.m_Animations[0]->m_Frames.at(0);
-      for (const OBitmap* f : all_frames(clip)) {
-        EXPECT_EQ(f->Width(), first->Width());
-        EXPECT_EQ(f->Height(), first->Height());
-      }
-      for (int digit = 0; digit < 10 && rolling; ++digit) {
-        const OClip& anim = *clip.m_Animations[digit];
-        ASSERT_GE(anim.m_Frames.size(), 2u);
-        EXPECT_EQ(anim.m_Frames.back()->m_FrameAction, ClipFrameAction::Stop) << "digit " << digit;
-        EXPECT_TRUE(same_pixels(*anim.m_Frames.back(), *anim.m_Frames.front())) << "digit " << digit;
-      }
-      for (size_t g = 0; g < clip.m_Animations.size(); ++g) {
-        const OClip& anim = *clip.m_Animations[g];
-        if (anim.m_Frames.size() > 1) {
-          EXPECT_EQ(anim.m_Frames.back()->m_FrameAction, ClipFrameAction::Stop) << "glyph " << g;
-        }
-      }
-    };
+ClipCheck buttons(size_t looks) {
+  return [looks](OClip& clip, const std::string&) {
+    ASSERT_EQ(clip.m_Animations.size(), looks);
+    for (const OClip* a : clip.m_Animations) EXPECT_EQ(a->m_Frames.size(), 1u);
   };
-  const auto buttons = [](size_t looks) {
-    return [looks](OClip& clip, const std::string&) {
-      ASSERT_EQ(clip.m_Animations.size(), looks);
-      for (const OClip* a : clip.m_Animations) EXPECT_EQ(a->m_Frames.size(), 1u);
-    };
-  };
-  const auto leaf = [](OClip& clip, const std::string&) {
-    EXPECT_FALSE(clip.HasAnimations()) << "shown straight after loading: a group shows its last animation";
-    EXPECT_GE(clip.m_Frames.size(), 1u);
-  };
+}
 
-  const std::vector<ClipRow> rows = {
+void leaf(OClip& clip, const std::string&) {
+  EXPECT_FALSE(clip.HasAnimations()) << "shown straight after loading: a group shows its last animation";
+  EXPECT_GE(clip.m_Frames.size(), 1u);
+}
+
+// Every container the program reads, and what each must satisfy.
+std::vector<ClipRow> container_rows() {
+  return {
       {"intro picture", {"clp/i1.clp"},
-       [&](OClip& clip, const std::string& f) {
+       [](OClip& clip, const std::string& f) {
          leaf(clip, f);
          expect_opaque(clip);
        }},
       {"dialog buttons", numbered("clp/bt", 0, 7),
-       [&](OClip& clip, const std::string& f) {
+       [](OClip& clip, const std::string& f) {
          if (f.ends_with("bt1.clp"))
            buttons(6)(clip, f);
          else if (f.ends_with("bt5.clp"))
@@ -228,7 +231,7 @@ TEST_F(DataSetTest, EveryFileReadsBackAsTheProgramNeedsIt) {
          expect_planes_everywhere(clip);
        }},
       {"transition tiles", {"clp/lc.clp"},
-       [&](OClip& clip, const std::string& f) {
+       [](OClip& clip, const std::string& f) {
          leaf(clip, f);
          expect_opaque(clip);
          EXPECT_EQ(800 % clip.m_Width, 0);
@@ -236,7 +239,7 @@ TEST_F(DataSetTest, EveryFileReadsBackAsTheProgramNeedsIt) {
          for (const OBitmap* t : clip.m_Frames) EXPECT_TRUE(t->Width() == clip.m_Width && t->Height() == clip.m_Height);
        }},
       {"background", {"clp/bg.clp"},
-       [&](OClip& clip, const std::string& f) {
+       [](OClip& clip, const std::string& f) {
          leaf(clip, f);
          ASSERT_EQ(clip.m_Frames.size(), 1u);
          EXPECT_EQ(clip.m_Frames[0]->Width(), 800);
@@ -245,13 +248,13 @@ TEST_F(DataSetTest, EveryFileReadsBackAsTheProgramNeedsIt) {
        }},
       {"panel emblem", {"clp/clp1.clp"}, leaf},
       {"frame buttons", numbered("clp/but", 7, 13),
-       [&](OClip& clip, const std::string& f) {
+       [](OClip& clip, const std::string& f) {
          buttons(3)(clip, f);
          expect_planes_everywhere(clip);
          for (const OBitmap* b : all_frames(clip)) expect_key_only_under_clear(*b);
        }},
       {"help frame", {"clp/hlp5.clp"},
-       [&](OClip& clip, const std::string& f) {
+       [](OClip& clip, const std::string& f) {
          leaf(clip, f);
          // The help text is keyed on its background: the frame shows there.
          const OBitmap& frame = *clip.m_Frames[0];
@@ -287,23 +290,26 @@ TEST_F(DataSetTest, EveryFileReadsBackAsTheProgramNeedsIt) {
          EXPECT_LT(level(z, 20, 20), 128) << "the middle of a cube is solid";
        }},
       {"horizontal edge pieces", edge_files("gbh"),
-       [&](OClip& clip, const std::string& f) {
+       [](OClip& clip, const std::string& f) {
          buttons(3)(clip, f);
          EXPECT_EQ(clip.m_Width, 40);
          EXPECT_EQ(clip.m_Height, 21);
          for (const OBitmap* b : all_frames(clip)) expect_key_only_under_clear(*b);
        }},
       {"vertical edge pieces", edge_files("gbv"),
-       [&](OClip& clip, const std::string& f) {
+       [](OClip& clip, const std::string& f) {
          buttons(3)(clip, f);
          EXPECT_EQ(clip.m_Width, 21);
          EXPECT_EQ(clip.m_Height, 40);
          for (const OBitmap* b : all_frames(clip)) expect_key_only_under_clear(*b);
        }},
   };
+}
 
+TEST_F(DataSetTest, SpriteContainersReadBackAsTheProgramNeedsThem) {
+  ASSERT_TRUE(written_);
   std::set<std::string> checked;
-  for (const ClipRow& row : rows) {
+  for (const ClipRow& row : container_rows()) {
     for (const std::string& file : row.files) {
       SCOPED_TRACE(std::string(row.what) + ": " + file);
       OClip clip;
@@ -315,6 +321,10 @@ TEST_F(DataSetTest, EveryFileReadsBackAsTheProgramNeedsIt) {
   }
   EXPECT_EQ(checked.size(), 118u) << "every container the program reads";
 
+}
+
+TEST_F(DataSetTest, SoundEffectsAreCanonicalPcmThatStartsAndEndsAtRest) {
+  ASSERT_TRUE(written_);
   for (const char* file : {"wav/i0.wav", "wav/i1.wav", "wav/i2.wav", "wav/g0.wav", "wav/g1.wav", "wav/g2.wav",
                                   "wav/g3.wav"}) {
     SCOPED_TRACE(file);
@@ -336,6 +346,10 @@ TEST_F(DataSetTest, EveryFileReadsBackAsTheProgramNeedsIt) {
     EXPECT_LE(std::abs(sample(n - 1)), 64);
   }
 
+}
+
+TEST_F(DataSetTest, MusicTracksAreMidiFiles) {
+  ASSERT_TRUE(written_);
   int tracks = 0;
   for (const auto& entry : fs::directory_iterator(*dir_ / "music")) {
     SCOPED_TRACE(entry.path().string());
@@ -348,6 +362,10 @@ TEST_F(DataSetTest, EveryFileReadsBackAsTheProgramNeedsIt) {
   EXPECT_GE(tracks, 3);
   EXPECT_LE(tracks, 5);
 
+}
+
+TEST_F(DataSetTest, HelpTextDecodesAndLoadsEveryPictureBeforePlacingIt) {
+  ASSERT_TRUE(written_);
   std::string help;
   ASSERT_TRUE(ReadKeyedFile(path("help.dat"), help, vorlix_keys::kHelp));
   EXPECT_EQ(help.find('\n'), std::string::npos) << "line breaks are written as <br>";
