@@ -4,6 +4,7 @@
 
 #include "engine/cliptext/clip_num.h"
 #include "tests/game/board/board_test_util.h"
+#include "tests/support/reference_rng.h"
 
 namespace board_test {
 namespace {
@@ -98,6 +99,31 @@ TEST_F(GroupSearch, SparklesOnlyWithTheEffectOn) {
   delete board;
   board = nullptr;
   screen->RemoveAllClips(true);
+  delete sparkle;
+  GameSparkleClip = nullptr;
+}
+
+// Sparkles draw from the runtime's one sequence, the one the cube colours
+// come from: each takes seven numbers (its place across and down, four for
+// its velocity, its first frame), so with the effect on the colours that
+// follow an explosion are not those that follow it with the effect off.
+TEST_F(GroupSearch, SparklesTakeTheirDrawsFromTheColoursSequence) {
+  auto* sparkle = new OClip;
+  for (int a = 0; a < 6; ++a) sparkle->AddAnimation()->AddFrame(game_test::solid(8, 8, a + 1));
+  GameSparkleClip = sparkle;
+  for (const bool effect : {false, true}) {
+    SCOPED_TRACE(effect ? "effect on" : "effect off");
+    make({"4.4"});
+    ExplodeEffectQuery = effect ? +[] { return true; } : nullptr;
+    plat::crt_srand(9);
+    board->ExplodeGroup(1, 1, 4);
+    test_rng::Rng reference(9);
+    for (int i = 0; i < (effect ? 3 * 7 : 0); ++i) reference.next();
+    EXPECT_EQ(plat::crt_rand(), reference.next());
+    delete board;
+    board = nullptr;
+    screen->RemoveAllClips(true);
+  }
   delete sparkle;
   GameSparkleClip = nullptr;
 }
