@@ -15,6 +15,7 @@
 #include "plat/rand.h"
 #include "plat/window.h"
 #include "platform/headless/headless.h"
+#include "tests/support/test_window.h"
 
 namespace game_test {
 
@@ -26,25 +27,17 @@ inline OBitmap* solid(int w, int h, int colour) {
   return b;
 }
 
-class TestWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
-
 class GameSpriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hl::reset();
-    CurrentScreen = nullptr;
     BoardSettled = 0;
     CubesFadingIn = 0;
-    window.SetTickInterval(30);
-    ASSERT_TRUE(window.Create("Vorlix", "OMainWindow", 800, 600, plat::kShowNormal));
-    screen = std::make_unique<OEngine>(&window, 0, 0, 800, 600);
+    test_window::open_with_screen(window, screen, 800, 600);
     plat::crt_srand(1);
   }
 
-  TestWindow window;
+  test_window::TestWindow window;
   std::unique_ptr<OEngine> screen;
 };
 

@@ -10,14 +10,10 @@
 #include "plat/rand.h"
 #include "plat/window.h"
 #include "tests/engine/clip/clip_test_util.h"
+#include "tests/support/test_window.h"
 
 namespace clip_test {
 namespace {
-
-class TestWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
 
 // A headless window with 30 ms ticks and a screen on it, which removes and
 // deletes a sparkle once its life ends.
@@ -25,14 +21,11 @@ class StarTest : public ClipTest {
  protected:
   void SetUp() override {
     ClipTest::SetUp();
-    CurrentScreen = nullptr;
-    window.SetTickInterval(30);
-    ASSERT_TRUE(window.Create("Vorlix", "OMainWindow", 800, 600, plat::kShowNormal));
-    screen = std::make_unique<OEngine>(&window, 0, 0, 800, 600);
+    test_window::open_with_screen(window, screen, 800, 600);
     plat::crt_srand(1);
   }
 
-  TestWindow window;
+  test_window::TestWindow window;
   std::unique_ptr<OEngine> screen;
 };
 

@@ -21,6 +21,7 @@
 #include "plat/window.h"
 #include "platform/headless/headless.h"
 #include "tests/support/reference_rng.h"
+#include "tests/support/test_window.h"
 
 namespace cliptext_test {
 
@@ -81,22 +82,14 @@ inline OClip* make_digits() {
   return digits;
 }
 
-class TestWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
-
 class ClipTextTest : public ::testing::Test {
  protected:
   static constexpr int kScreenWidth = 320, kScreenHeight = 240;
 
   void SetUp() override {
     hl::reset();
-    CurrentScreen = nullptr;
     AnimationOn = 1;
-    window.SetTickInterval(30);
-    ASSERT_TRUE(window.Create("Vorlix", "OMainWindow", kScreenWidth, kScreenHeight, plat::kShowNormal));
-    screen = std::make_unique<OEngine>(&window, 0, 0, kScreenWidth, kScreenHeight);
+    test_window::open_with_screen(window, screen, kScreenWidth, kScreenHeight);
     hl::set_cursor(-500, -500);
     plat::crt_srand(1);
   }
@@ -116,7 +109,7 @@ class ClipTextTest : public ::testing::Test {
   // The next number the runtime's generator gives equals the reference's.
   static void expect_in_step(Rng& reference) { EXPECT_EQ(plat::crt_rand(), reference.next()) << "random draws out of step"; }
 
-  TestWindow window;
+  test_window::TestWindow window;
   std::unique_ptr<OClip> font{make_font()};
   std::unique_ptr<OClip> sparkle{make_sparkle()};
   std::unique_ptr<OEngine> screen;

@@ -23,6 +23,7 @@
 #include "platform/headless/headless.h"
 #include "tests/support/pixels.h"
 #include "tests/support/reference_rng.h"
+#include "tests/support/test_window.h"
 
 namespace screen_test {
 
@@ -144,11 +145,7 @@ class LoggingClip : public OClip {
   int* deleted_;
 };
 
-// The window's own creation handler refuses; the program's window accepts.
-class TestWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
+using test_window::TestWindow;
 
 class ScreenTest : public ::testing::Test {
  protected:
