@@ -1,13 +1,14 @@
 // The sprite container reader. The file's fields are never trusted: every
-// count and size is checked against what is left of the file before
-// anything is allocated or copied for it, so a damaged or hostile container
-// fails cleanly.
+// count and size is checked against what is left of the file, and every
+// picture against the load limits, before anything is allocated or copied
+// for it, so a damaged or hostile container fails cleanly and cheaply.
 
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/clip/clip.h"
@@ -49,9 +50,11 @@ class Cursor {
 
 bool valid_side(int32_t side) { return side >= 1 && side <= kMaxSide; }
 
-uint64_t pixel_bytes(int width, int height) {
-  return uint64_t{3} * static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+uint64_t pixel_count(int width, int height) {
+  return uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height);
 }
+
+uint64_t pixel_bytes(int width, int height) { return 3 * pixel_count(width, height); }
 
 void quiet(j_common_ptr) {}
 
@@ -63,7 +66,7 @@ struct HeaderPeek {
 
 // The picture size a JPEG's header declares, without decoding it. False
 // when the header cannot be read (the decoder then fails on it as well).
-bool jpeg_declared_size(HeaderPeek& peek, const uint8_t* data, size_t size, uint64_t& pixels) {
+bool jpeg_declared_size(HeaderPeek& peek, const uint8_t* data, size_t size, int& width, int& height) {
   peek.info.err = jpeg_std_error(&peek.error.m_Manager);
   peek.error.m_Manager.error_exit = JpegErrorExit;
   peek.error.m_Manager.output_message = quiet;
@@ -74,7 +77,9 @@ bool jpeg_declared_size(HeaderPeek& peek, const uint8_t* data, size_t size, uint
   jpeg_create_decompress(&peek.info);
   JpegMemorySource(&peek.info, data, size);
   jpeg_read_header(&peek.info, TRUE);
-  pixels = uint64_t{peek.info.image_width} * peek.info.image_height;
+  // libjpeg takes no side above 65500.
+  width = static_cast<int>(peek.info.image_width);
+  height = static_cast<int>(peek.info.image_height);
   jpeg_destroy_decompress(&peek.info);
   return true;
 }
@@ -88,7 +93,10 @@ class ContainerReader {
 
  private:
   bool within_limit(uint64_t pixels) const { return pixels <= static_cast<uint64_t>(limits_.max_pixels); }
-  bool jpeg_within_limit(const uint8_t* data, size_t size) const;
+  // Counts pixel memory about to be made; false once the container's
+  // allowance would be passed.
+  bool spend(uint64_t bytes);
+  bool jpeg_within_limits(const OBitmap& frame, const uint8_t* data, size_t size);
   bool use_section(uint32_t field);
   bool read_frame();
   bool read_jpeg(OBitmap& frame);
@@ -107,7 +115,14 @@ class ContainerReader {
   // placements share; owned by the clip.
   std::vector<OBitmap*> placed_;
   std::vector<uint8_t> plain_;  // one deciphered JPEG, reused frame to frame
+  uint64_t spent_ = 0;          // pixel memory counted so far
 };
+
+bool ContainerReader::spend(uint64_t bytes) {
+  if (bytes > static_cast<uint64_t>(limits_.max_bytes) - spent_) return false;
+  spent_ += bytes;
+  return true;
+}
 
 bool ContainerReader::run() {
   clip_.Clear();
@@ -141,7 +156,7 @@ bool ContainerReader::use_section(uint32_t field) {
   }
   const int width = static_cast<int>(field >> 16);
   const int height = static_cast<int>(field & 0xFFFF);
-  if (!within_limit(uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height))) return false;
+  if (!within_limit(pixel_count(width, height)) || !spend(pixel_bytes(width, height))) return false;
   auto* section = new DibSection;
   // A section that cannot be made fails the first frame created in it.
   section->Create(width, height);
@@ -156,10 +171,12 @@ bool ContainerReader::read_frame() {
   const int32_t height = le_bytes::load_i32(head + 4);
   const int32_t type = le_bytes::load_i32(head + 8);
   if (!valid_side(width) || !valid_side(height)) return false;
-  if (!within_limit(uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height))) return false;
+  if (!within_limit(pixel_count(width, height))) return false;
   // Raw pixels that the file cannot hold are refused before the frame is
   // made for them.
   if (!is_jpeg(type) && pixel_bytes(width, height) > in_.left()) return false;
+  // A frame in the shared section uses memory already counted.
+  if (!clip_.m_Section && !spend(pixel_bytes(width, height))) return false;
   auto frame = std::make_unique<OBitmap>(width, height, clip_.m_Section);
   if (frame->m_Failed) return false;
   if (!(is_jpeg(type) ? read_jpeg(*frame) : read_raw(*frame))) return false;
@@ -183,17 +200,21 @@ bool ContainerReader::read_jpeg(OBitmap& frame) {
   const auto whole_blocks = static_cast<int64_t>(stored / 8 * 8);
   if (length <= 0 || length > whole_blocks || length != plain_length) return false;
   const auto size = static_cast<size_t>(length);
-  if (!jpeg_within_limit(plain_.data(), size)) return false;
+  if (!jpeg_within_limits(frame, plain_.data(), size)) return false;
   // No section: a picture of another size than the head's gets one of its
   // own, while one of the same size stays where the head put it.
   return frame.LoadJpegMemory(plain_.data(), size, nullptr);
 }
 
-bool ContainerReader::jpeg_within_limit(const uint8_t* data, size_t size) const {
-  if (limits_.max_pixels == INT64_MAX) return true;
+// A picture of the head's size is decoded in place; one of another size
+// gets a section of its own, which is counted here.
+bool ContainerReader::jpeg_within_limits(const OBitmap& frame, const uint8_t* data, size_t size) {
   HeaderPeek peek{};
-  uint64_t pixels = 0;
-  return !jpeg_declared_size(peek, data, size, pixels) || within_limit(pixels);
+  int width = 0;
+  int height = 0;
+  if (!jpeg_declared_size(peek, data, size, width, height)) return true;
+  if (!within_limit(pixel_count(width, height))) return false;
+  return (width == frame.Width() && height == frame.Height()) || spend(pixel_bytes(width, height));
 }
 
 // File row r becomes image row r, which lies at memory row height - 1 - r.
@@ -217,7 +238,7 @@ bool ContainerReader::read_plane(OBitmap& frame) {
   const int height = frame.Height();
   const size_t row_bytes = static_cast<size_t>(width);
   const uint8_t* source = in_.take(uint64_t{row_bytes} * static_cast<uint32_t>(height));
-  if (!source || !frame.CreateAlphaPlane()) return false;
+  if (!source || !spend(pixel_count(width, height)) || !frame.CreateAlphaPlane()) return false;
   uint8_t* plane = frame.AlphaPlane();
   for (int r = 0; r < height; ++r) {
     std::memcpy(plane + static_cast<size_t>(height - 1 - r) * row_bytes, source + r * row_bytes, row_bytes);
@@ -265,7 +286,13 @@ bool ContainerReader::place(OClip& target, int32_t index_in_animation) {
 }  // namespace
 
 bool load_container(OClip& clip, std::span<const uint8_t> file, const LoadLimits& limits) {
-  return ContainerReader(clip, file, limits).run();
+  // Memory that cannot be had fails the load like damage does; what was
+  // placed so far stays, as after any failure.
+  try {
+    return ContainerReader(clip, file, limits).run();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 }  // namespace clp

@@ -8,21 +8,28 @@
 #include <span>
 
 #include "engine/clip/clip.h"
+#include "engine/image/picture_limits.h"
 
 namespace clp {
 
-// Bounds for input that is not one of the program's own containers. The
-// program's own loads use none: a container may describe pictures up to the
-// platform's largest section.
+// What one container may cost. The program's loads use the picture limits;
+// the fuzzer asks for less, which keeps every input quick while the
+// program's per-picture limit is still the one that turns away a huge
+// picture.
 struct LoadLimits {
   // Pixels of the largest picture allowed: the shared section, a frame as
   // its head gives it, and a JPEG frame as its data declares it.
-  int64_t max_pixels = INT64_MAX;
+  int64_t max_pixels = picture_limits::kMaxPixels;
+  // Pixel memory of the whole container, counted before it is allocated:
+  // the shared section, every frame made at its head's size outside it,
+  // every JPEG picture of another size than its head (3 bytes a pixel) and
+  // every transparency plane (1 byte a pixel).
+  int64_t max_bytes = picture_limits::kMaxFileBytes;
 };
 
 // Empties the clip and reads the container into it. False on any fault of
-// the data; the clip then keeps the frames already placed and nothing else
-// that was read.
+// the data, a picture over a limit, or memory that cannot be had; the clip
+// then keeps the frames already placed and nothing else that was read.
 bool load_container(OClip& clip, std::span<const uint8_t> file, const LoadLimits& limits = {});
 
 }  // namespace clp

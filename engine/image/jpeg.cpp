@@ -9,6 +9,7 @@
 #include <jerror.h>
 
 #include "engine/image/bitmap.h"
+#include "engine/image/picture_limits.h"
 #include "plat/files.h"
 
 #if !defined(JCS_EXTENSIONS)
@@ -112,9 +113,18 @@ namespace {
 struct LoadJob {
   jpeg_decompress_struct info;
   JpegErrorRecord error;
+  jpeg_progress_mgr progress;
 };
 
 constexpr JDIMENSION kRowsPerRead = 16;
+
+// Called by the library as it reads. A file with more scans than any real
+// picture has fails at the first one too many, before the rest have each
+// cost a pass over the whole picture.
+void count_scans(j_common_ptr common) {
+  const int scan = reinterpret_cast<j_decompress_ptr>(common)->input_scan_number;
+  if (scan > picture_limits::kMaxJpegScans) ERREXIT1(common, JERR_BAD_SCAN_SCRIPT, scan);
+}
 
 // An image of the bitmap's own size is written in place, so that a frame
 // keeps its place in a shared section.
@@ -151,11 +161,24 @@ bool run(OBitmap& bitmap, LoadJob& job, FILE* file, const uint8_t* block, size_t
     return false;
   }
   jpeg_create_decompress(&info);
+  // Whatever the file says, the library gets no more memory than the
+  // largest picture needs: a progressive picture that would need more for
+  // its whole-image buffers fails in jpeg_start_decompress (there is no
+  // backing store to fall back on).
+  info.mem->max_memory_to_use = static_cast<long>(picture_limits::kMaxDecoderBytes);
+  job.progress.progress_monitor = count_scans;
+  info.progress = &job.progress;
   if (file)
     JpegFileSource(&info, file);
   else
     JpegMemorySource(&info, block, size);
   jpeg_read_header(&info, TRUE);
+  // The size comes from the frame header, before the library has
+  // allocated anything for the picture.
+  if (!picture_limits::within(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   // Every picture becomes three bytes a pixel: grayscale is widened, and
   // what cannot be converted (CMYK, YCCK) fails in jpeg_start_decompress.
   info.out_color_space = JCS_EXT_BGR;

@@ -20,7 +20,9 @@
 #include "generated/vorlix_keys.h"
 #include "plat/le_bytes.h"
 #include "tests/engine/clip/clip_test_util.h"
+#include "tests/support/child_process.h"
 #include "tools/clp/clp_writer.h"
+#include "tools/hostile/hostile_files.h"
 
 namespace clip_test {
 namespace {
@@ -602,6 +604,75 @@ TEST_F(ClipLoadTest, LimitsBoundEveryPicture) {
     EXPECT_TRUE(load(clip, *bytes, {.max_pixels = 64}));
     EXPECT_FALSE(load(clip, *bytes, {.max_pixels = 63}));
   }
+}
+
+// The pixel memory of a whole container is counted before it is made:
+// frames outside the shared section at their heads' size, the section, a
+// JPEG picture of another size than its head, every plane. Each container
+// loads with exactly its cost allowed and fails with a byte less.
+TEST_F(ClipLoadTest, LimitsBoundTheMemoryOfTheWholeContainer) {
+  clp::ContainerWriter planes;
+  planes.add_raw_alpha(picture(2, 2, 1), plane_for(2, 2, 1));
+  planes.add_jpeg_alpha(picture(8, 8, 2, gradient_colour), plane_for(8, 8, 2));
+  clp::ContainerWriter jpeg;
+  jpeg.add_jpeg(picture(8, 8, 1, gradient_colour));
+  Bytes lying_head = jpeg.bytes();
+  le_bytes::store32(&lying_head[clp::kHeaderBytes], 1);
+  le_bytes::store32(&lying_head[clp::kHeaderBytes + 4], 1);
+  const struct {
+    const char* name;
+    Bytes bytes;
+    int64_t cost;
+  } cases[] = {
+      {"raw frames of their own", header(2, 0).raw_frame(3, 2).raw_frame(2, 2).bytes, 18 + 12},
+      {"raw frames in a shared section", header(2, 0, clp::section_field(10, 4)).raw_frame(3, 2).raw_frame(2, 2).bytes,
+       120},
+      {"planes", planes.bytes(), 12 + 4 + 192 + 64},
+      {"a jpeg of its head's size", jpeg.bytes(), 192},
+      {"a jpeg of another size than its head", lying_head, 3 + 192},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OClip clip;
+    EXPECT_TRUE(load(clip, c.bytes, {.max_bytes = c.cost}));
+    EXPECT_FALSE(load(clip, c.bytes, {.max_bytes = c.cost - 1}));
+  }
+}
+
+// Without limits of its own a load takes the program's: a few bytes asking
+// for a huge section or a huge JPEG picture fail before anything is made.
+TEST_F(ClipLoadTest, TheProgramsLimitsTurnAwayHugePictures) {
+  const std::vector<std::pair<const char*, Bytes>> huge = {
+      {"section of 30000 x 20000", hostile::container_with_section(30000, 20000)},
+      {"section just over the limit", hostile::container_with_section(4097, 4096)},
+      {"progressive jpeg of 65500 x 65500", hostile::container_with_jpeg(hostile::jpeg_declaring(65500, 65500, true))},
+      {"baseline jpeg of 30000 x 20000", hostile::container_with_jpeg(hostile::jpeg_declaring(30000, 20000, false))},
+      {"frame head of 65535 x 257", header(1, 0).i32(65535).i32(257).i32(ClipFrameType::Jpeg).bytes},
+  };
+  for (const auto& [name, bytes] : huge) {
+    SCOPED_TRACE(name);
+    OClip clip;
+    EXPECT_FALSE(load(clip, bytes));
+  }
+  // The same lie within the limits is read like a cut-off picture.
+  OClip clip;
+  EXPECT_TRUE(load(clip, hostile::container_with_jpeg(hostile::jpeg_declaring(64, 48, true))));
+}
+
+// Under an address-space limit the load must fail, not end the program
+// with an exception no caller expects: here the buffer for a JPEG frame's
+// 8 MB of enciphered data cannot be had.
+TEST_F(ClipLoadTest, MemoryThatCannotBeHadFailsTheLoad) {
+  if (test_child::kSanitized) GTEST_SKIP() << "the sanitizer cannot run under an address-space limit";
+  Raw r = header(1, 0);
+  const Bytes container = jpeg_frame(r, 8 << 20, 8 << 20, Bytes(8 << 20, 0)).bytes;
+  const test_child::Outcome outcome = test_child::run([&] {
+    if (!test_child::limit_address_space(4 << 20)) return 3;
+    OClip clip;
+    return load(clip, container) ? 1 : 0;
+  });
+  EXPECT_TRUE(outcome.exited) << "ended by a signal";
+  EXPECT_EQ(outcome.value, 0);
 }
 
 TEST_F(ClipLoadTest, LoadReadsAFileAndFailsWithoutOne) {

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/image/picture_limits.h"
 #include "tests/engine/image/image_test_util.h"
 #include "tests/support/jpeg_reference.h"
 #include "tools/clp/clp_writer.h"
+#include "tools/hostile/hostile_files.h"
 
 namespace image_test {
 namespace {
@@ -222,6 +224,54 @@ TEST_F(JpegLoad, BadInputFailsCleanly) {
   }
   OBitmap b;
   EXPECT_FALSE(b.LoadJpegMemory(nullptr, 100)) << "no block is empty input";
+}
+
+// A picture larger than the program takes fails from its header, before
+// the library allocates for it, exactly as a damaged file fails: the bitmap
+// keeps what it had. The scans hold a 16 x 16 picture, which a loader that
+// believed the header would decode into gigabytes.
+TEST_F(JpegLoad, PicturesDeclaredOverTheLimitFailAndLeaveTheBitmapAlone) {
+  const struct { int width, height; } sizes[] = {{65500, 65500}, {30000, 20000}, {4097, 4096}, {65500, 257}};
+  const std::vector<uint8_t> small = encode({.width = 12, .height = 6});
+  const Image before = reference(small);
+  for (const auto& size : sizes) {
+    ASSERT_FALSE(picture_limits::within(size.width, size.height));
+    for (const bool progressive : {false, true}) {
+      SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
+                   (progressive ? " progressive" : " baseline"));
+      const std::vector<uint8_t> jpeg = hostile::jpeg_declaring(size.width, size.height, progressive);
+      ASSERT_FALSE(jpeg.empty());
+      OBitmap from_memory;
+      ASSERT_TRUE(from_memory.LoadJpegMemory(small.data(), small.size()));
+      EXPECT_FALSE(from_memory.LoadJpegMemory(jpeg.data(), jpeg.size()));
+      EXPECT_EQ(read(from_memory), before);
+      TempFile file(jpeg);
+      OBitmap from_file;
+      EXPECT_FALSE(from_file.LoadJpegFile(file.path()));
+      EXPECT_FALSE(from_file.HasPixels());
+    }
+  }
+  // The same cheat within the limit is read as a cut-off picture is.
+  const std::vector<uint8_t> within = hostile::jpeg_declaring(64, 48, true);
+  OBitmap b;
+  ASSERT_TRUE(b.LoadJpegMemory(within.data(), within.size()));
+  EXPECT_EQ(b.Width(), 64);
+  EXPECT_EQ(b.Height(), 48);
+}
+
+// Every scan of a progressive picture is a pass over all of it; a file
+// with more scans than any real picture fails at the first one too many.
+TEST_F(JpegLoad, MoreScansThanAnyRealPictureFail) {
+  const struct {
+    int scans;
+    bool loads;
+  } cases[] = {{10, true}, {picture_limits::kMaxJpegScans, true}, {picture_limits::kMaxJpegScans + 10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scans);
+    const std::vector<uint8_t> jpeg = hostile::jpeg_with_scans(16, 16, c.scans);
+    OBitmap b;
+    EXPECT_EQ(b.LoadJpegMemory(jpeg.data(), jpeg.size()), c.loads);
+  }
 }
 
 TEST_F(JpegLoad, MissingOrEmptyFilesFail) {
