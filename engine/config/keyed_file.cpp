@@ -1,5 +1,7 @@
 #include "engine/config/keyed_file.h"
 
+#include <new>
+
 #include "engine/codec/crc32.h"
 #include "engine/codec/des.h"
 #include "plat/files.h"
@@ -16,7 +18,9 @@ std::vector<uint8_t> encode_keyed_file(std::string_view text, std::string_view k
   return file;
 }
 
-bool decode_keyed_file(std::span<const uint8_t> file, std::string& text, std::string_view key) {
+namespace {
+
+bool decode(std::span<const uint8_t> file, std::string& text, std::string_view key) {
   if (file.size() < 4) return false;
   const size_t m = file.size() - 4;
   const size_t r = m - m % 8;
@@ -30,6 +34,18 @@ bool decode_keyed_file(std::span<const uint8_t> file, std::string& text, std::st
   return true;
 }
 
+}  // namespace
+
+// Memory that cannot be had fails the read like damage does; text is then
+// untouched (assign gives the strong guarantee).
+bool decode_keyed_file(std::span<const uint8_t> file, std::string& text, std::string_view key) {
+  try {
+    return decode(file, text, key);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 }  // namespace config
 
 bool WriteKeyedFile(std::string_view path, std::string_view text, std::string_view key) {
@@ -38,6 +54,6 @@ bool WriteKeyedFile(std::string_view path, std::string_view text, std::string_vi
 
 bool ReadKeyedFile(std::string_view path, std::string& text, std::string_view key) {
   std::vector<uint8_t> bytes;
-  if (!plat::read_file(path, bytes)) return false;
+  if (!plat::read_file(path, bytes, config::kMaxKeyedFileBytes)) return false;
   return config::decode_keyed_file(bytes, text, key);
 }

@@ -20,12 +20,18 @@
 bool WriteKeyedFile(std::string_view path, std::string_view text, std::string_view key);
 
 // True with the text (any bytes, zero bytes included); false for a missing
-// or unreadable file, a file under 4 bytes, an impossible length or a CRC
-// that does not match, which is also what a wrong key gives. text is
-// untouched on failure.
+// or unreadable file, a file under 4 bytes or over
+// config::kMaxKeyedFileBytes, an impossible length or a CRC that does not
+// match, which is also what a wrong key gives, and when the memory for the
+// text cannot be had. text is untouched on failure.
 bool ReadKeyedFile(std::string_view path, std::string& text, std::string_view key);
 
 namespace config {
+
+// The largest keyed file that is read. Settings, saves and the help text
+// are kilobytes; a larger file is damaged or not ours, and is refused
+// before it is read.
+inline constexpr uint64_t kMaxKeyedFileBytes = uint64_t{64} << 20;
 
 // The same container in memory, for the data-set builder and the tests.
 std::vector<uint8_t> encode_keyed_file(std::string_view text, std::string_view key);

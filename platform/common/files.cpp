@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -183,13 +184,20 @@ std::vector<std::string> find_files(std::string_view dir, std::string_view patte
   return names;
 }
 
-bool read_file(std::string_view path, std::vector<uint8_t>& bytes, uint64_t max_bytes) {
-  // In chunks, to the end of what can be read: the size a seek reports is
-  // not trusted, and a file that grows while it is read still ends.
+namespace {
+
+// A file that says it is larger than the cap is refused before a byte of
+// it is read; the reading itself still stops at the cap, for a file that
+// grows or does not know its size.
+bool claims_more_than(FILE* file, uint64_t max_bytes) {
+  struct stat st;
+  return ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > max_bytes;
+}
+
+// In chunks, to the end of what can be read: the size a seek reports is
+// not trusted, and a file that grows while it is read still ends.
+bool read_chunks(FILE* file, std::vector<uint8_t>& bytes, uint64_t max_bytes) {
   constexpr size_t kChunk = 64 * 1024;
-  bytes.clear();
-  FILE* file = open_file(path, "rb");
-  if (!file) return false;
   size_t total = 0;
   for (;;) {
     bytes.resize(total + kChunk);
@@ -198,8 +206,25 @@ bool read_file(std::string_view path, std::vector<uint8_t>& bytes, uint64_t max_
     if (got < kChunk || total > max_bytes) break;
   }
   const bool ok = std::ferror(file) == 0 && total <= max_bytes;
-  std::fclose(file);
   bytes.resize(ok ? total : 0);
+  return ok;
+}
+
+}  // namespace
+
+bool read_file(std::string_view path, std::vector<uint8_t>& bytes, uint64_t max_bytes) {
+  bytes.clear();
+  FILE* file = open_file(path, "rb");
+  if (!file) return false;
+  bool ok = false;
+  // Memory that cannot be had fails the read like a file that cannot be read.
+  try {
+    ok = !claims_more_than(file, max_bytes) && read_chunks(file, bytes, max_bytes);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  std::fclose(file);
+  if (!ok) std::vector<uint8_t>().swap(bytes);
   return ok;
 }
 

@@ -35,8 +35,9 @@ std::vector<std::string> find_files(std::string_view dir, std::string_view patte
 bool replace_file(std::string_view path, std::span<const uint8_t> bytes);
 
 // The whole file at path. False, with bytes empty, when it cannot be opened
-// or read, or holds more than max_bytes (a cap that keeps a damaged or
-// wrong file from claiming memory).
+// or read, holds more than max_bytes (a cap that keeps a damaged or wrong
+// file from claiming memory; a file whose size is known to be larger is
+// refused before any of it is read), or the memory for it cannot be had.
 bool read_file(std::string_view path, std::vector<uint8_t>& bytes, uint64_t max_bytes = UINT64_MAX);
 
 // A read-only mapping of a whole file. Empty files cannot be mapped.

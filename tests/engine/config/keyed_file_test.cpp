@@ -1,5 +1,6 @@
 #include "engine/config/keyed_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include "generated/vorlix_keys.h"
 #include "plat/rand.h"
 #include "tests/engine/codec/cipher_test_util.h"
+#include "tests/support/child_process.h"
 
 using namespace cipher_test;
 
@@ -233,6 +235,38 @@ TEST_F(KeyedFileTest, FailedWriteKeepsTheOldFileWhole) {
   EXPECT_FALSE(written);
   EXPECT_EQ(bytes_of("vorlix.cfg"), old_bytes);
   EXPECT_EQ(entries(), std::vector<std::string>{"vorlix.cfg"});
+}
+
+// A file of this size that occupies no disk: all of it a hole.
+void make_sparse(const char* path, off_t size) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::ftruncate(fd, size), 0);
+  ::close(fd);
+}
+
+TEST_F(KeyedFileTest, FilesOverTheCapFailLikeDamage) {
+  const off_t cap = static_cast<off_t>(config::kMaxKeyedFileBytes);
+  for (const off_t size : {cap + 1, off_t{3} << 30}) {
+    SCOPED_TRACE(size);
+    make_sparse("huge.dat", size);
+    EXPECT_FALSE(read_keeps_sentinel_on_failure("huge.dat"));
+  }
+}
+
+// Under an address-space limit the read must fail, not end the program
+// with an exception no caller expects.
+TEST_F(KeyedFileTest, MemoryThatCannotBeHadFailsTheRead) {
+  if (test_child::kSanitized) GTEST_SKIP() << "the sanitizer cannot run under an address-space limit";
+  make_sparse("large.dat", 48 << 20);
+  const test_child::Outcome outcome = test_child::run([] {
+    if (!test_child::limit_address_space(16 << 20)) return 3;
+    std::string text = "sentinel";
+    if (ReadKeyedFile("large.dat", text, kKey)) return 1;
+    return text == "sentinel" ? 0 : 2;
+  });
+  EXPECT_TRUE(outcome.exited) << "ended by a signal";
+  EXPECT_EQ(outcome.value, 0);
 }
 
 TEST(KeyedFileMemory, EncodeAndDecodeAgreeWithTheFiles) {
