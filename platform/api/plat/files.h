@@ -32,6 +32,12 @@ std::vector<std::string> find_files(std::string_view dir, std::string_view patte
 // a crash, a kill or a full disk can no longer leave a cut-off settings
 // file or save. False on any failure; a failed attempt leaves no temporary
 // file behind.
+//
+// It respects the file it replaces as writing in place would: a file that
+// may not be written (read-only, even for root) fails and stays; a
+// symbolic link is written through (the file it names is replaced, the
+// link stays a link). A temporary file left by a writer that was killed
+// before its rename is removed by the next write to the same target.
 bool replace_file(std::string_view path, std::span<const uint8_t> bytes);
 
 // The whole file at path. False, with bytes empty, when it cannot be opened

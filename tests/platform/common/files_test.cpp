@@ -1,11 +1,15 @@
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -235,6 +239,96 @@ TEST_F(FilesTest, ReadFileRefusesMissingFilesDirectoriesAndFilesOverTheCap) {
     EXPECT_FALSE(plat::read_file(c.path, bytes, c.cap));
     EXPECT_TRUE(bytes.empty());
   }
+}
+
+// --- replace_file ----------------------------------------------------------------
+
+bool replace(const std::string& path, std::string_view content) {
+  return plat::replace_file(path, {reinterpret_cast<const uint8_t*>(content.data()), content.size()});
+}
+
+std::string content_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Names folder_entries(const fs::path& folder) {
+  Names names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The id of a process that has ended (and, just reaped, is not reused yet).
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(FilesTest, ReplaceFileRefusesAFileThatMayNotBeWritten) {
+  write("vorlix.cfg", "old");
+  ASSERT_EQ(::chmod("vorlix.cfg", 0444), 0);
+  EXPECT_FALSE(replace("vorlix.cfg", "new"));
+  EXPECT_EQ(content_of("vorlix.cfg"), "old");
+  EXPECT_EQ(folder_entries("."), Names{"vorlix.cfg"});
+  // Any write permission at all lets it be replaced, keeping its mode.
+  ASSERT_EQ(::chmod("vorlix.cfg", 0640), 0);
+  EXPECT_TRUE(replace("vorlix.cfg", "new"));
+  EXPECT_EQ(content_of("vorlix.cfg"), "new");
+}
+
+TEST_F(FilesTest, ReplaceFileWritesThroughSymbolicLinks) {
+  write("data/real.cfg", "old");
+  fs::create_symlink("data/real.cfg", "vorlix.cfg");
+  fs::create_symlink("../vorlix.cfg", "data/chain.cfg");  // a link to the link
+  fs::create_symlink("data/later.cfg", "dangling.cfg");
+  ASSERT_TRUE(replace("vorlix.cfg", "through one link"));
+  EXPECT_TRUE(fs::is_symlink("vorlix.cfg"));
+  EXPECT_EQ(content_of("data/real.cfg"), "through one link");
+  ASSERT_TRUE(replace("data/chain.cfg", "through two"));
+  EXPECT_TRUE(fs::is_symlink("data/chain.cfg"));
+  EXPECT_TRUE(fs::is_symlink("vorlix.cfg"));
+  EXPECT_EQ(content_of("data/real.cfg"), "through two");
+  // A link to a file not made yet makes it where the link points.
+  ASSERT_TRUE(replace("dangling.cfg", "made"));
+  EXPECT_TRUE(fs::is_symlink("dangling.cfg"));
+  EXPECT_EQ(content_of("data/later.cfg"), "made");
+  EXPECT_EQ(folder_entries("data"), (Names{"chain.cfg", "later.cfg", "real.cfg"}));
+  // A read-only file behind a link is refused like one without.
+  ASSERT_EQ(::chmod("data/real.cfg", 0444), 0);
+  EXPECT_FALSE(replace("vorlix.cfg", "refused"));
+  EXPECT_EQ(content_of("data/real.cfg"), "through two");
+}
+
+TEST_F(FilesTest, ReplaceFileFailsOnALoopOfLinks) {
+  fs::create_symlink("b.cfg", "a.cfg");
+  fs::create_symlink("a.cfg", "b.cfg");
+  EXPECT_FALSE(replace("a.cfg", "x"));
+  EXPECT_EQ(folder_entries("."), (Names{"a.cfg", "b.cfg"}));
+}
+
+// A writer killed between making its temporary file and renaming it leaves
+// the file; the next write to the same target removes it, and only it.
+TEST_F(FilesTest, ReplaceFileRemovesTheTemporaryFilesOfEndedWriters) {
+  const std::string dead = std::to_string(ended_process());
+  const std::string live = std::to_string(::getppid());
+  write("save/Vorlix_0_0.sav", "old");
+  const Names leftovers = {"Vorlix_0_0.sav.tmp" + dead + "_0", "Vorlix_0_0.sav.tmp" + dead + "_17"};
+  const Names kept = {"Vorlix_0_0.sav.tmp" + live + "_3",   // a writer still at work
+                      "Vorlix_0_0.sav.tmp" + dead + "_",    // not a name this writer makes
+                      "Vorlix_0_0.sav.tmpx" + dead + "_1",  // nor this
+                      "Vorlix_1_0.sav.tmp" + dead + "_1",   // another target's
+                      "Vorlix_0_0.sav.tmp0_1"};             // no process has id 0
+  for (const std::string& name : leftovers) write("save/" + name, "cut off");
+  for (const std::string& name : kept) write("save/" + name, "cut off");
+  ASSERT_TRUE(replace("save/Vorlix_0_0.sav", "new"));
+  Names expected = kept;
+  expected.push_back("Vorlix_0_0.sav");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_entries("save"), expected);
+  EXPECT_EQ(content_of("save/Vorlix_0_0.sav"), "new");
 }
 
 // --- MappedFile ----------------------------------------------------------------
