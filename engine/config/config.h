@@ -49,6 +49,15 @@ class OConfig {
   // Quoted, with '"' '\t' '\n' '\0' '\\' escaped; other bytes as they are.
   void SetString(std::string_view key, std::string_view value);
 
+  // What Parse takes in a path, far beyond the program's own documents
+  // (keys of at most 4 levels and 30 bytes). A key or block deeper or
+  // longer is a parse error. They keep parsing linear in the text (no key
+  // or list entry can repeat more than kMaxKeyBytes of it) and ToText of a
+  // parsed document within a dozen times the text's size (a key written at
+  // depth d costs about d * d tabs).
+  static constexpr size_t kMaxDepth = 16;  // dots in a key
+  static constexpr size_t kMaxKeyBytes = 256;
+
   // Replaces the whole document by the one the text describes. True when
   // reading stopped at an error (m_NotFound is then set and the values
   // read before it stay), false when the text was read to its end.

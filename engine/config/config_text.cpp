@@ -39,6 +39,16 @@ void drop_last_component(std::string& prefix) {
   }
 }
 
+size_t dots_in(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '.')); }
+
+// Whether prefix + name may be stored: as a key (extra_dots 0), or as a
+// block whose keys have at least one dot more (extra_dots 1). The length
+// is checked first, so that counting the dots reads a bounded path.
+bool path_within_bounds(const std::string& prefix, const std::string& name, size_t extra_dots) {
+  if (prefix.size() + name.size() > OConfig::kMaxKeyBytes) return false;
+  return dots_in(prefix) + dots_in(name) + extra_dots <= OConfig::kMaxDepth;
+}
+
 }  // namespace
 
 bool OConfig::Parse(std::string_view text) {
@@ -206,6 +216,7 @@ bool OConfig::ParseText() {
     }
     const Assignment kind = ScanAssignment(p);
     if (p >= length || kind == kNoAssignment) return fail();
+    if (!path_within_bounds(prefix, name, kind == kBlock ? 1 : 0)) return fail();
     std::string value;
     if (kind == kBlock) {
       prefix += name;

@@ -171,6 +171,72 @@ TEST(ConfigText, ParseReplacesTheDocumentAndRecordsBlocksAndKeys) {
   EXPECT_TRUE(config.m_KeyOrder.empty());
 }
 
+std::string dotted(size_t dots, const std::string& part = "a") {
+  std::string key = part;
+  for (size_t i = 0; i < dots; ++i) key += "." + part;
+  return key;
+}
+
+std::string nested(size_t blocks) {
+  std::string text;
+  for (size_t i = 0; i < blocks; ++i) text += "a = {\n";
+  return text;
+}
+
+// A path deeper or longer than the program could ever have written is an
+// error like any other: reading stops there and keeps what came before.
+// Text of a few hundred kilobytes nesting without end or holding one huge
+// key must cost no more than its size.
+TEST(ConfigText, PathsBeyondTheBoundsAreErrors) {
+  const size_t depth = OConfig::kMaxDepth;
+  const std::string longest(OConfig::kMaxKeyBytes, 'k');
+  struct Case {
+    const char* name;
+    std::string text;
+    bool error;
+    Values values;
+  };
+  const Case cases[] = {
+      {"deepest dotted key", "a=1\n" + dotted(depth) + "=2\n", false, {{"a", "1"}, {dotted(depth), "2"}}},
+      {"dotted key one deeper", "a=1\n" + dotted(depth + 1) + "=2\nb=3\n", true, {{"a", "1"}}},
+      {"deepest blocks", nested(depth) + "k=1\n", false, {{dotted(depth, "a").substr(0, 2 * depth) + "k", "1"}}},
+      {"blocks one deeper", "b=2\n" + nested(depth + 1) + "k=1\n", true, {{"b", "2"}}},
+      {"a key one level under the deepest block", nested(depth) + "k.l=1\n", true, {}},
+      {"a dotted block under a block", nested(depth - 1) + "x.y = {\n", true, {}},
+      {"longest key", longest + "=1\n", false, {{longest, "1"}}},
+      {"key one byte longer", "a=1\nk" + longest + "=1\n", true, {{"a", "1"}}},
+      {"long block name", "a=1\n" + longest + " = { k=1 }\n", true, {{"a", "1"}}},
+      {"100,000 nested blocks (500 KB)", nested(100000), true, {}},
+      {"a key of 10,000 dots (20 KB)", dotted(10000) + "=1\n", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Parsed parsed = parse(c.text);
+    EXPECT_EQ(parsed.error, c.error);
+    EXPECT_EQ(parsed.flag, c.error);
+    EXPECT_EQ(parsed.values, c.values);
+  }
+}
+
+// A key written at depth d costs about d * d tabs, and a key of d dots can
+// be read from 2d bytes; the depth bound keeps the text a parsed document
+// writes within a dozen times the text it came from, even when every key
+// opens all its blocks anew.
+TEST(ConfigText, ToTextOfAParsedDocumentStaysWithinADozenTimesItsText) {
+  const auto disjoint_keys = [](size_t dots) {
+    std::string text;
+    for (char first = 'A'; first <= 'Z'; ++first) text += std::string(1, first) + "." + dotted(dots - 1) + "=1\n";
+    return text;
+  };
+  const std::string texts[] = {disjoint_keys(OConfig::kMaxDepth), disjoint_keys(OConfig::kMaxDepth + 1),
+                               disjoint_keys(100), nested(OConfig::kMaxDepth) + "k=1 l=2 m=3\n", "a=1\n"};
+  for (const std::string& text : texts) {
+    OConfig config;
+    config.Parse(text);
+    EXPECT_LE(config.ToText().size(), 12 * text.size()) << text;
+  }
+}
+
 // A block named "." makes the prefix ".."; closing it twice must leave no
 // prefix at all rather than reading before the start of the prefix or
 // sticking at ".".
