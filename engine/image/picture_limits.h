@@ -30,9 +30,10 @@ inline constexpr int64_t kMaxFileBytes = 4 * 4 * kMaxPixels;
 inline constexpr int64_t kMaxDecoderBytes = 8 * kMaxPixels;
 
 // Scans one JPEG may hold. Every scan of a progressive picture passes over
-// the whole image once; the program's pictures have 10 at most, while a
-// planted file could hold thousands in a few kilobytes.
-inline constexpr int kMaxJpegScans = 100;
+// the whole image once; the program's pictures have 10 at most, common
+// encoders a dozen, while a planted file can hold thousands in a few
+// kilobytes, each costing a pass.
+inline constexpr int kMaxJpegScans = 50;
 
 inline constexpr bool within(int64_t width, int64_t height) {
   return width >= 0 && height >= 0 && (width == 0 || height <= kMaxPixels / width);
