@@ -1,7 +1,7 @@
 // Any bytes as a sprite container, read from memory exactly as a mapped
 // file is: the load succeeds or fails cleanly, never touching memory it
-// should not or leaking what it made; a clip that loaded holds only frames
-// with pixels.
+// should not or leaking what it made, within libFuzzer's memory and time
+// limits; a clip that loaded holds only frames with pixels.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +12,12 @@
 
 namespace {
 
-// A few bytes of header can ask for a section or a JPEG picture of
-// thousands of megapixels; making one tests only the fuzzer's memory
-// limit. The seeds are far below this.
-constexpr clp::LoadLimits kLimits{.max_pixels = int64_t{1} << 16};
+// The program's limit on one picture, so that a few header bytes asking
+// for thousands of megapixels meet the check the program relies on, but a
+// small allowance for the whole container: making and decoding pictures
+// of megapixels that the program would take tests only the fuzzer's
+// patience. The seeds are far below it.
+constexpr clp::LoadLimits kLimits{.max_bytes = int64_t{1} << 18};
 
 void check(bool condition) {
   if (!condition) __builtin_trap();

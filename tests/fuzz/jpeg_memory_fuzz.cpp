@@ -1,5 +1,6 @@
 // OBitmap::LoadJpegMemory on arbitrary bytes: true or false, never a crash,
-// a leak or a read outside the block.
+// a leak or a read outside the block, and a picture over the program's
+// limit always refused, within libFuzzer's memory and time limits.
 
 #include <csetjmp>
 #include <cstddef>
@@ -7,46 +8,57 @@
 
 #include "engine/image/bitmap.h"
 #include "engine/image/jpeg.h"
+#include "engine/image/picture_limits.h"
 
 namespace {
 
-// A few header bytes can describe a 65,500 x 65,500 picture; allocating and
-// decoding that tests only the fuzzer's memory and time limits. Larger
-// pictures than this are skipped before the load.
+// Decoding a picture of millions of pixels that the program would take
+// tests only the fuzzer's patience; those are skipped before the load.
+// Pictures over the program's limit are not: the loader must turn them
+// away from their header, and -rss_limit_mb and -timeout catch it if it
+// does not.
 constexpr uint64_t kMaxPixels = uint64_t{1} << 20;
 
 void quiet(j_common_ptr) {}
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
 
 struct HeaderJob {
   jpeg_decompress_struct info;
   JpegErrorRecord error;
 };
 
-// True unless a readable header asks for too many pixels; a header the
-// library rejects still goes to the loader, whose failure paths are the point.
-bool small_enough(HeaderJob& job, const uint8_t* data, size_t size) {
+// The pixels a readable header declares; 0 when the library rejects the
+// header, which still goes to the loader, whose failure paths are the point.
+uint64_t declared_pixels(HeaderJob& job, const uint8_t* data, size_t size) {
   job.info.err = jpeg_std_error(&job.error.m_Manager);
   job.error.m_Manager.error_exit = JpegErrorExit;
   job.error.m_Manager.output_message = quiet;
   if (setjmp(job.error.m_Jump)) {
     jpeg_destroy_decompress(&job.info);
-    return true;
+    return 0;
   }
   jpeg_create_decompress(&job.info);
   JpegMemorySource(&job.info, data, size);
   jpeg_read_header(&job.info, TRUE);
   const uint64_t pixels = uint64_t{job.info.image_width} * job.info.image_height;
   jpeg_destroy_decompress(&job.info);
-  return pixels <= kMaxPixels;
+  return pixels;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeaderJob job{};
-  if (!small_enough(job, data, size)) return 0;
+  const uint64_t pixels = declared_pixels(job, data, size);
+  const bool over_limit = pixels > static_cast<uint64_t>(picture_limits::kMaxPixels);
+  if (pixels > kMaxPixels && !over_limit) return 0;
   // libFuzzer's input is an exact allocation: a read past the block is caught.
   OBitmap bitmap;
-  if (bitmap.LoadJpegMemory(data, size) && !bitmap.Pixels()) __builtin_trap();
+  const bool loaded = bitmap.LoadJpegMemory(data, size);
+  check(!loaded || bitmap.Pixels());
+  check(!(loaded && over_limit));
   return 0;
 }

@@ -3,7 +3,8 @@
 # Layers only look down: platform <- engine <- game, widgets <- app; game and
 # widgets never include each other; tools and the benchmarks may use
 # anything below app; each test folder keeps the floor of the layer it
-# tests. Includes name their path from the repository root, so the first
+# tests, and the fuzz targets that of the readers they feed (anything below
+# app). Includes name their path from the repository root, so the first
 # folder of the included path is its layer ("plat/..." is the platform
 # interface and may be included from anywhere).
 root="${1:?usage: check_layers.sh SOURCE_DIR}"
@@ -20,7 +21,7 @@ app/             tools/ bench/ tests/
 tools/           app/ bench/ tests/
 bench/           app/ tests/
 tests/support/   game/ widgets/ app/ tools/ bench/ tests/platform/ tests/engine/ tests/game/ tests/widgets/ tests/app/ tests/tools/
-tests/fuzz/      game/ widgets/ app/ tools/ bench/ tests/platform/ tests/engine/ tests/game/ tests/widgets/ tests/app/ tests/tools/
+tests/fuzz/      app/ tools/ bench/ tests/platform/ tests/engine/ tests/game/ tests/widgets/ tests/app/ tests/tools/
 tests/platform/  engine/ game/ widgets/ app/ tools/ bench/ tests/engine/ tests/game/ tests/widgets/ tests/app/ tests/tools/
 tests/engine/    game/ widgets/ app/ bench/ tests/game/ tests/widgets/ tests/app/ tests/tools/
 tests/game/      widgets/ app/ bench/ tests/widgets/ tests/app/ tests/tools/
