@@ -1,6 +1,8 @@
 #include "engine/image/text_style.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 constinit TextStyle CurrentTextStyle;
@@ -15,7 +17,10 @@ void set_face_name(TextStyle& style, std::string_view name) {
 
 plat::FontRequest font_request(const TextStyle& style, int dpi) {
   plat::FontRequest request;
-  request.height = -plat::mul_div(style.m_PointSize, dpi, 72);
+  // Negated in 64 bits: a point size far below zero gives a height of
+  // INT_MIN, which has no int negation.
+  const int64_t height = -int64_t{plat::mul_div(style.m_PointSize, dpi, 72)};
+  request.height = static_cast<int>(std::clamp<int64_t>(height, INT_MIN, INT_MAX));
   request.weight = (style.m_Flags & TextStyle::Bold) ? 700 : 400;
   request.italic = (style.m_Flags & TextStyle::Italic) != 0;
   request.underline = (style.m_Flags & TextStyle::Underline) != 0;

@@ -325,11 +325,18 @@ void face_glyph(const Entry& e, char32_t code, Glyph& g) {
   take_bitmap(slot->library, slot->bitmap, g);
 }
 
+// A tab or a carriage return inside a text (a CR LF file's line ends, a
+// tab written into a word) takes a blank's room and draws nothing, in every
+// face; a face would draw its missing-glyph box for them.
+bool blank_control(char32_t code) { return code == U'\t' || code == U'\r'; }
+
 const Glyph& glyph(Entry& e, char32_t code) {
   auto it = e.glyphs.find(code);
   if (it != e.glyphs.end()) return it->second;
   Glyph g;
-  if (e.face) {
+  if (blank_control(code)) {
+    g.advance = glyph(e, U' ').advance;
+  } else if (e.face) {
     face_glyph(e, code, g);
   } else {
     synthetic_glyph(e, code, g);

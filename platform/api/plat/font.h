@@ -86,7 +86,8 @@ namespace detail {
 // Fonts created while this is on are the synthetic fixed-metric font, whose
 // layout does not depend on the installed font files. With em size e:
 // ascent e - 1, descent e / 4, advance (e + 1) / 2 (one more when bold);
-// every character but the blanks (0x20, 0xA0) inks a solid box of columns
+// every character but the blanks (0x20, 0xA0, and tab and CR, which every
+// face measures as a blank and leaves without ink) inks a solid box of columns
 // 1 .. advance - 2 and cell rows 2 .. ascent - 1; the underline is one row
 // at baseline + 1 (at the baseline when the descent is below 2).
 void set_synthetic_font(bool on);

@@ -4,6 +4,7 @@
 // to the font files.
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -113,6 +114,19 @@ TEST_F(Text, StyleAsksForACharacterHeightWeightAndFlags) {
   TextStyle unterminated;
   std::memset(unterminated.m_FaceName, 'y', sizeof unterminated.m_FaceName);
   EXPECT_EQ(text_style::font_request(unterminated, 96).face, std::string(32, 'y'));
+}
+
+// A point size far below zero asks for a cell height; one whose height is
+// INT_MIN is held at the largest one instead of overflowing.
+TEST_F(Text, HugePointSizesAskForClampedHeights) {
+  const struct {
+    int points, height;
+  } cases[] = {{-10, 13}, {-1610612736, INT_MAX}, {INT_MIN, 1}, {1610612736, 1}};
+  for (const auto& c : cases) {
+    TextStyle s;
+    s.m_PointSize = c.points;
+    EXPECT_EQ(text_style::font_request(s, 96).height, c.height) << c.points;
+  }
 }
 
 TEST_F(Text, FlagsFiveGiveABoldUnderlinedUprightFont) {

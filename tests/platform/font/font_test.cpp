@@ -278,6 +278,32 @@ TEST_F(Fonts, SyntheticTextIsBoxesOnTheCell) {
   }
 }
 
+// Tabs and carriage returns inside a word: a blank's room, the cell's
+// background, no ink, in both the test font and a real face.
+TEST_F(Fonts, TabAndCarriageReturnAreBlanksWithoutInk) {
+  for (const bool synthetic : {true, false}) {
+    hl::use_synthetic_font(synthetic);
+    for (const int weight : {400, 700}) {
+      SCOPED_TRACE(testing::Message() << (synthetic ? "synthetic" : "Liberation") << " weight " << weight);
+      const auto font = plat::create_font(request(-19, "Arial", weight));
+      const int blank = extent(*font, " ").cx;
+      for (const char* text : {"\t", "\r", "\t\r\t"}) {
+        const Extent e = extent(*font, text);
+        EXPECT_EQ(e.cx, blank * static_cast<int>(std::strlen(text)));
+        auto d = paper(60, 40);
+        plat::text_out(*font, *d, 2, 3, text, 0x000000, 0x0000FF);
+        for (int g = 0; g < d->rows; ++g) {
+          for (int x = 0; x < d->width; ++x) {
+            const bool in_cell = x >= 2 && x < 2 + e.cx && g >= 3 && g < 3 + e.cy;
+            ASSERT_EQ(get(*d, x, g), in_cell ? 0x0000FFu : kPaper) << x << ", " << g;
+          }
+        }
+      }
+      EXPECT_EQ(extent(*font, "a\tb").cx, extent(*font, "a b").cx);
+    }
+  }
+}
+
 TEST_F(Fonts, TextIsClippedToTheSectionsDeviceRows) {
   hl::use_synthetic_font(true);
   const auto font = plat::create_font(request(-13));

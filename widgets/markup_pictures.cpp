@@ -1,0 +1,63 @@
+#include "widgets/markup_pictures.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/clip/clip.h"
+#include "plat/files.h"
+
+namespace markup {
+
+namespace {
+
+constexpr int kMissingSize = 10;
+constexpr int kMissingColour = 0xFF0000;
+
+bool has_parent_component(std::string_view path) {
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t end = path.find('/', pos);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(pos, end - pos) == "..") return true;
+    pos = end + 1;
+  }
+  return false;
+}
+
+// The first frame of the container, or of its first animation.
+const OBitmap* first_frame(const OClip& clip) {
+  if (clip.HasFrames()) return clip.m_Frames.front();
+  if (clip.HasAnimations() && clip.m_Animations.front()->HasFrames()) {
+    return clip.m_Animations.front()->m_Frames.front();
+  }
+  return nullptr;
+}
+
+bool load_clip_frame(OBitmap& picture, const std::string& path) {
+  OClip clip;
+  if (!clip.Load(path)) return false;
+  const OBitmap* frame = first_frame(clip);
+  return frame && picture.ShareData(frame);
+}
+
+}  // namespace
+
+bool picture_path_allowed(const std::string& path) {
+  std::string slashed = path;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  if (slashed.empty() || slashed.front() == '/') return false;
+  if (has_parent_component(slashed)) return false;
+  return plat::file_is_readable(slashed);
+}
+
+std::unique_ptr<OBitmap> load_picture(PictureSource source, const std::string& path) {
+  auto picture = std::make_unique<OBitmap>();
+  bool loaded = false;
+  if (picture_path_allowed(path)) {
+    loaded = source == PictureSource::Jpeg ? picture->LoadJpegFile(path.c_str()) : load_clip_frame(*picture, path);
+  }
+  if (!loaded) picture->Create(kMissingSize, kMissingSize, kMissingColour);
+  return picture;
+}
+
+}  // namespace markup

@@ -1,0 +1,25 @@
+#pragma once
+
+// Pictures that mark-up loads by name: a JPEG file, or the first frame of a
+// sprite container. The file names come from the text, which is data: only
+// readable regular files below the working directory are opened.
+
+#include <memory>
+#include <string>
+
+#include "engine/image/bitmap.h"
+
+namespace markup {
+
+enum class PictureSource { Jpeg, Clip };
+
+// True for a relative path without a ".." component ('\\' counts as '/')
+// that names a readable regular file. Checked before anything opens it: a
+// device or a pipe would block the program before its first frame.
+bool picture_path_allowed(const std::string& path);
+
+// The picture, or a 10 x 10 red square when the file is refused or cannot
+// be read, or a container gives no first frame.
+std::unique_ptr<OBitmap> load_picture(PictureSource source, const std::string& path);
+
+}  // namespace markup
