@@ -10,6 +10,7 @@
 #include "engine/clip/clip.h"
 #include "engine/screen/clip_check_box.h"
 #include "engine/screen/clip_check_box.h"
+#include "engine/screen/clip_check_box.h"
 #include "engine/screen/clip_control.h"
 #include "engine/screen/engine.h"
 

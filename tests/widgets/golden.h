@@ -1,0 +1,40 @@
+#pragma once
+
+// Golden pictures: a test's canvas or screen compared pixel for pixel with
+// a PNG under tests/widgets/golden/. Run the test binary with
+// --update-goldens to write the current pictures there instead; a mismatch
+// writes <name>.actual.png into the build tree and names the pixels that
+// differ.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/image/bitmap.h"
+
+namespace golden {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB, rows from the top
+};
+
+Picture of_bitmap(const OBitmap& bitmap);
+// The headless window's client area.
+Picture of_window();
+
+bool write_png(const std::string& path, const Picture& picture);
+bool read_png(const std::string& path, Picture& picture);
+
+// Set by the test program's --update-goldens.
+void set_update(bool on);
+
+// Compares with golden/<name>.png, or writes it when updating. Adds a test
+// failure that says how many pixels differ, and where the first few are.
+void expect_matches(const std::string& name, const Picture& picture);
+
+// Where files for review go: the build tree's test folder.
+std::string output_path(const std::string& file);
+
+}  // namespace golden
