@@ -12,6 +12,7 @@
 #include "engine/screen/clip_check_box.h"
 #include "engine/screen/clip_check_box.h"
 #include "engine/screen/clip_check_box.h"
+#include "engine/screen/clip_check_box.h"
 #include "engine/screen/clip_control.h"
 #include "engine/screen/engine.h"
 
