@@ -13,6 +13,7 @@
 #include "engine/screen/clip_check_box.h"
 #include "engine/screen/clip_check_box.h"
 #include "engine/screen/clip_check_box.h"
+#include "engine/screen/clip_check_box.h"
 #include "engine/screen/clip_control.h"
 #include "engine/screen/engine.h"
 

@@ -15,6 +15,7 @@
 #include "engine/screen/clip_button.h"
 #include "engine/screen/clip_button.h"
 #include "engine/screen/clip_button.h"
+#include "engine/screen/clip_button.h"
 #include "engine/screen/clip_control.h"
 #include "engine/screen/engine.h"
 #include "widgets/scroll_text.h"
