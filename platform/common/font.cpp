@@ -42,11 +42,15 @@ struct Glyph {
   std::vector<uint8_t> coverage;  // rows top-down, `width` bytes each
 };
 
+// Bytes of glyph pictures held by every entry alive.
+std::atomic<int64_t> g_glyph_bytes{0};
+
 struct Entry {
   Entry() = default;
   Entry(const Entry&) = delete;
   Entry& operator=(const Entry&) = delete;
   ~Entry() {
+    g_glyph_bytes -= glyph_bytes;
     if (face) FT_Done_Face(face);
   }
 
@@ -58,6 +62,7 @@ struct Entry {
   bool embolden = false;  // bold asked, only a lighter face found
   bool oblique = false;   // italic asked, only an upright face found
   std::unordered_map<char32_t, Glyph> glyphs;
+  int64_t glyph_bytes = 0;
 };
 
 }  // namespace font_detail
@@ -70,6 +75,9 @@ namespace {
 constexpr int kDefaultPpem = 13;  // height 0: 10 points at 96 dots per inch
 constexpr int kMaxPpem = 1024;    // keeps glyph bitmaps reasonable
 constexpr size_t kMaxCachedRequests = 256;
+// Glyphs of large sizes take up to a megabyte each: past this many bytes
+// of them the cache starts over, whatever the number of entries.
+constexpr int64_t kMaxGlyphBytes = int64_t{64} << 20;
 constexpr char kSyntheticFamily[] = "Synthetic";
 
 std::atomic<bool> g_synthetic{false};
@@ -341,6 +349,9 @@ const Glyph& glyph(Entry& e, char32_t code) {
   } else {
     synthetic_glyph(e, code, g);
   }
+  const auto bytes = static_cast<int64_t>(g.coverage.size());
+  e.glyph_bytes += bytes;
+  font_detail::g_glyph_bytes += bytes;
   return e.glyphs.emplace(code, std::move(g)).first->second;
 }
 
@@ -418,8 +429,10 @@ std::unique_ptr<Font> create_font(const FontRequest& request) {
   auto it = s.requests.find(key);
   if (it == s.requests.end()) {
     // Fonts made from dropped entries keep them alive; the cache only stops
-    // growing without bound.
-    if (s.requests.size() >= kMaxCachedRequests) s.requests.clear();
+    // growing without bound, in entries and in glyph bytes.
+    if (s.requests.size() >= kMaxCachedRequests || font_detail::g_glyph_bytes > kMaxGlyphBytes) {
+      s.requests.clear();
+    }
     it = s.requests.emplace(std::move(key), make_entry(s, request, synthetic)).first;
   }
   return std::make_unique<Font>(it->second);

@@ -338,6 +338,22 @@ TEST_F(Fonts, ResetTurnsTheSyntheticFontOff) {
   EXPECT_EQ(plat::resolved_family(*font), "Liberation Sans") << kLiberationHint;
 }
 
+// Glyphs of the largest size take half a megabyte each in the test font; a
+// few hundred of them make the cache start over at the next new request,
+// while fonts already made keep their entry.
+TEST_F(Fonts, GlyphBytesBoundTheCache) {
+  hl::use_synthetic_font(true);
+  const auto large = plat::create_font(request(-1024));
+  const auto small = plat::create_font(request(-13));
+  EXPECT_EQ(&plat::create_font(request(-13))->entry(), &small->entry());
+  std::string all;
+  for (int c = 0x21; c < 0x100; ++c) all += static_cast<char>(c);
+  const int cx = extent(*large, all).cx;
+  plat::create_font(request(-14));
+  EXPECT_NE(&plat::create_font(request(-13))->entry(), &small->entry()) << "the cache started over";
+  EXPECT_EQ(extent(*large, all).cx, cx);
+}
+
 TEST_F(Fonts, FontsOutliveTheirCacheEntries) {
   const auto kept = plat::create_font(request(-13));
   const int cx = extent(*kept, "Vorlix").cx;
