@@ -190,10 +190,12 @@ class MarkupLayout {
       return true;
     }
     if (h < line_height_) place_pictures_ = true;
-    // At the canvas's edge a picture stands in its line, without hanging:
-    // an indent would leave no room beside it.
-    const bool edge = w >= width_ - kPictureIndentGap && w <= width_;
-    if (x_ == 0 && !edge) {
+    // First on a line without indent, a picture hangs beside the lines
+    // below; but near the canvas's width it stands in its line: an indent
+    // would leave no room beside it, nor for itself.
+    const bool first_without_indent = x_ == 0;
+    const bool stands = first_without_indent && w >= width_ - kPictureIndentGap && w <= width_;
+    if (first_without_indent && !stands) {
       picture_indent_ = w < width_ ? w + kPictureIndentGap : 0;
       indent_here_ = true;
       h = line_height_;
@@ -202,12 +204,12 @@ class MarkupLayout {
     placement_ = tag.placement;
     item->m_Kind = WordKind::Picture;
     item->m_Text = name;
-    if (w >= width_ && !(edge && x_ == 0)) h = remembered;
+    if (w >= width_ && !stands) h = remembered;
     return Fit(word, std::move(item), w, h, &picture);
   }
 
-  // Step of fitting one measured word or picture onto the line; true when
-  // it ended the line.
+  // Fits one measured word or picture onto the line; true when it ended
+  // the line.
   bool Fit(const Word& word, std::unique_ptr<AScrollWord> item, int64_t w, int64_t h, const OBitmap* picture) {
     line_height_ = std::max(line_height_, saturate(h));
     if (is_clip_alignment(align_) || x_ + w <= width_) {
