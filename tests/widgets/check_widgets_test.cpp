@@ -9,6 +9,7 @@
 #include "engine/screen/engine.h"
 #include "engine/window/window.h"
 #include "plat/window.h"
+#include "tests/support/test_window.h"
 #include "tests/widgets/widgets_test_util.h"
 #include "widgets/progress_bar.h"
 #include "widgets/radio_group.h"
@@ -16,11 +17,6 @@
 namespace {
 
 using namespace widgets_test;
-
-class TestWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
 
 // A check box look: animation 0 unchecked, 1 checked.
 OClip* box_clip(int width, int height) {
@@ -38,8 +34,7 @@ class CheckWidgets : public WidgetsTest {
  protected:
   void SetUp() override {
     WidgetsTest::SetUp();
-    ASSERT_TRUE(window.Create("Vorlix", "OMainWindow", 640, 480, plat::kShowNormal));
-    screen = std::make_unique<OEngine>(&window, 0, 0, 640, 480);
+    test_window::open_with_screen(window, screen, 640, 480);
     screen->Activate(&CurrentScreen);
   }
   void TearDown() override {
@@ -60,7 +55,7 @@ class CheckWidgets : public WidgetsTest {
     return out;
   }
 
-  TestWindow window;
+  test_window::TestWindow window;
   std::unique_ptr<OEngine> screen;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/window/window.h"
 #include "generated/vorlix_keys.h"
 #include "plat/window.h"
+#include "tests/support/test_window.h"
 #include "tests/widgets/golden.h"
 #include "tests/widgets/widgets_test_util.h"
 #include "tools/datagen/data_set.h"
@@ -26,11 +27,6 @@
 namespace {
 
 using namespace widgets_test;
-
-class TestWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
 
 // The data set's help text and the clips it shows, written once.
 class HelpData {
@@ -114,7 +110,7 @@ class Help : public WidgetsTest, public ::testing::WithParamInterface<bool> {
     return false;
   }
 
-  TestWindow window;
+  test_window::TestWindow window;
   std::unique_ptr<OEngine> owner;
   std::vector<std::unique_ptr<OClip>> clips;
   std::unique_ptr<AFileView> view;

@@ -3,6 +3,7 @@
 // state that lasts across calls and the style the tags leave on the words.
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,8 @@ const Case kCases[] = {
     {"tags after a wide word make no line", "abcdefghijkl <b>", 100, TextAlign::Left,
      {"abcdefghijkl:132 w132 h25 i0 g12 Left FL C"}},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Layout : public WidgetsTest, public ::testing::WithParamInterface<Case> {};
 

@@ -10,6 +10,7 @@
 #include "engine/screen/engine.h"
 #include "engine/window/window.h"
 #include "plat/window.h"
+#include "tests/support/test_window.h"
 #include "tests/widgets/golden.h"
 #include "tests/widgets/widgets_test_util.h"
 #include "widgets/text_box.h"
@@ -17,11 +18,6 @@
 namespace {
 
 using namespace widgets_test;
-
-class TestWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
 
 OClip* leaf(int width, int height, int colour) {
   auto* clip = new OClip;
@@ -103,7 +99,7 @@ class TextBoxTest : public WidgetsTest {
   }
   int ThumbY() const { return static_cast<int>(box->m_Thumb->m_Y); }
 
-  TestWindow window;
+  test_window::TestWindow window;
   std::unique_ptr<OEngine> owner;
   std::unique_ptr<ATextBox> box;
 };
