@@ -6,10 +6,10 @@
 //
 // - the functions of the platform interface that are the backend's own:
 //   the clock and timer periods (plat/clock.h), the system services
-//   (plat/system.h), create_window, idle_wait_until, the desktop and the
-//   shift keys (plat/window.h), the pixel memory (plat/dib.h:
-//   create_dib_24, screen_dc_available), the system sound player
-//   (plat/audio.h: play_sound_memory) and SoundDevice::create;
+//   (plat/system.h), create_window, idle_wait_until, the desktop, the
+//   shift keys and the left button (plat/window.h), the pixel memory
+//   (plat/dib.h: create_dib_24, screen_dc_available), the system sound
+//   player (plat/audio.h: play_sound_memory) and SoundDevice::create;
 // - the table below, defined once by each backend through backend().
 //
 // In return the backend uses what platform/common offers it: the message

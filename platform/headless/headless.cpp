@@ -38,12 +38,17 @@ struct State {
   uint32_t time_limit = 0;
   bool limit_fired = false;
   uint8_t shift = 0;
+  // Desktop coordinates, as the pointer has no idea where the window is: a
+  // window that moves under a still pointer sees it move.
   Point cursor;
+  bool left_button = false;
   bool foreground = true;
   std::optional<std::string> clipboard;
   headless::Records records;
   headless::Faults faults;
   HeadlessWindow* window = nullptr;
+  std::function<void(const headless::MessageBoxRecord&)> message_box_listener;
+  std::function<void(const std::string&)> url_listener;
 };
 
 std::atomic<uint32_t> g_clock{0};
@@ -112,7 +117,13 @@ class HeadlessWindow final : public Window {
 
   Size client_size() const override { return minimised_ ? Size{0, 0} : client_; }
   Point position() const override { return position_; }
-  Point cursor_client() const override { return state().cursor; }
+  Point cursor_client() const override {
+    const Point origin = client_origin();
+    return Point{state().cursor.x - origin.x, state().cursor.y - origin.y};
+  }
+  // Where client point (0, 0) is on the desktop: in full screen the window
+  // covers the display from its corner.
+  Point client_origin() const { return exclusive_ ? Point{} : position_; }
   bool is_foreground() const override { return state().foreground && !minimised_; }
 
   void present(const DibMemory& src, int src_left, int src_top, int width, int height, int dst_x,
@@ -209,6 +220,16 @@ char typed_char(int key, uint8_t shift) {
 
 Window* target() { return state().window; }
 
+// A client point on the desktop, by where the window is at this moment.
+Point to_desktop(int x, int y) {
+  const Point origin = state().window ? state().window->client_origin() : Point{};
+  return Point{x + origin.x, y + origin.y};
+}
+
+void track_button(MouseButton button, bool pressed) {
+  if (button == MouseButton::Left) state().left_button = pressed;
+}
+
 }  // namespace
 
 // --- backend functions --------------------------------------------------------
@@ -268,9 +289,12 @@ void idle_wait_until(uint32_t deadline_ms) {
 Size desktop_size() { return state().faults.desktop; }
 int logical_dpi_y() { return state().faults.dpi; }
 uint8_t async_shift_state() { return state().shift; }
+bool async_left_button() { return state().left_button; }
 
 int message_box(std::string_view text, std::string_view caption, uint32_t flags) {
-  state().records.message_boxes.push_back({std::string(text), std::string(caption), flags});
+  State& s = state();
+  s.records.message_boxes.push_back({std::string(text), std::string(caption), flags});
+  if (s.message_box_listener) s.message_box_listener(s.records.message_boxes.back());
   return kIdOk;
 }
 
@@ -295,7 +319,11 @@ void timer_end_period(unsigned period) { state().records.periods_ended.push_back
 int64_t calendar_seconds() { return state().faults.calendar_seconds; }
 LocalDate local_date() { return state().faults.date; }
 
-void shell_open(std::string_view url) { state().records.opened_urls.emplace_back(url); }
+void shell_open(std::string_view url) {
+  State& s = state();
+  s.records.opened_urls.emplace_back(url);
+  if (s.url_listener) s.url_listener(s.records.opened_urls.back());
+}
 OsVersion os_version() { return state().faults.os; }
 void exit_process(int code) { std::exit(code); }
 
@@ -346,25 +374,33 @@ Script& Script::wait(uint32_t ms) {
   return *this;
 }
 
+// Points are client points when the step runs; the pointer keeps the
+// desktop point they name then.
 Script& Script::mouse_move(int x, int y) {
   return add([=] {
-    state().cursor = {x, y};
+    state().cursor = to_desktop(x, y);
     detail::enqueue(translate_motion(target(), x, y));
   });
 }
 
 Script& Script::mouse_down(int x, int y, MouseButton button, int clicks) {
   return add([=] {
-    state().cursor = {x, y};
+    state().cursor = to_desktop(x, y);
+    track_button(button, true);
     enqueue_all(translate_button(target(), button, true, clicks, x, y));
   });
 }
 
 Script& Script::mouse_up(int x, int y, MouseButton button) {
   return add([=] {
-    state().cursor = {x, y};
+    state().cursor = to_desktop(x, y);
+    track_button(button, false);
     enqueue_all(translate_button(target(), button, false, 1, x, y));
   });
+}
+
+Script& Script::release() {
+  return add([] { state().left_button = false; });
 }
 
 Script& Script::click(int x, int y) { return mouse_move(x, y).mouse_down(x, y).mouse_up(x, y); }
@@ -419,7 +455,7 @@ Script& Script::close_request() {
 }
 
 Script& Script::set_cursor(int x, int y) {
-  return add([=] { state().cursor = {x, y}; });
+  return add([=] { state().cursor = to_desktop(x, y); });
 }
 
 Script& Script::set_foreground(bool foreground) {
@@ -463,7 +499,12 @@ void set_time_limit(uint32_t ms) {
 }
 
 void set_shift_state(uint8_t bits) { state().shift = bits; }
-void set_cursor(int x, int y) { state().cursor = {x, y}; }
+void set_cursor(int x, int y) { state().cursor = to_desktop(x, y); }
+void set_left_button(bool down) { state().left_button = down; }
+void on_message_box(std::function<void(const MessageBoxRecord&)> listener) {
+  state().message_box_listener = std::move(listener);
+}
+void on_opened_url(std::function<void(const std::string&)> listener) { state().url_listener = std::move(listener); }
 void set_foreground(bool foreground) { state().foreground = foreground; }
 void set_clipboard(std::optional<std::string> utf8) { state().clipboard = std::move(utf8); }
 

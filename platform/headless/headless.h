@@ -30,13 +30,17 @@ void advance(uint32_t ms);
 
 // --- script ---------------------------------------------------------------
 // Steps run in order; each waits `delay` ms of virtual time after the one
-// before (the first after the time the script was started, or now).
+// before (the first after the time the script was started, or now). Points
+// are client points at the time the step runs; the pointer itself keeps
+// the desktop point, so a window moved under it sees it elsewhere.
 class Script {
  public:
   Script& wait(uint32_t ms);
   Script& mouse_move(int x, int y);
   Script& mouse_down(int x, int y, MouseButton button = MouseButton::Left, int clicks = 1);
   Script& mouse_up(int x, int y, MouseButton button = MouseButton::Left);
+  // The left button goes up without a message: released outside the window.
+  Script& release();
   Script& click(int x, int y);        // move, down, up
   Script& dblclick(int x, int y);     // two clicks, the second a double click
   Script& rclick(int x, int y);
@@ -70,7 +74,9 @@ void set_time_limit(uint32_t ms);
 
 // --- input state ---------------------------------------------------------
 void set_shift_state(uint8_t bits);
+// A client point of the window as it is now (a desktop point without one).
 void set_cursor(int x, int y);
+void set_left_button(bool down);
 void set_foreground(bool foreground);
 void set_clipboard(std::optional<std::string> utf8);
 
@@ -98,6 +104,10 @@ struct Records {
   int dib_creations = 0;
 };
 Records& records();
+// Each is told of its record as it is made (a runner prints them as they
+// happen); an empty function stops it.
+void on_message_box(std::function<void(const MessageBoxRecord&)> listener);
+void on_opened_url(std::function<void(const std::string&)> listener);
 
 // --- faults -------------------------------------------------------------------
 struct Faults {

@@ -7,6 +7,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace plat::sdl::probe {
 
@@ -91,6 +92,14 @@ bool read_presented(const Window& window, int width, int height, std::vector<uin
   }
   for (uint32_t& p : pixels) p &= 0xFFFFFF;
   return true;
+}
+
+bool server_geometry(const Window& window, Rect& out) { return x11_geometry(sdl_window(window).native(), out); }
+
+bool read_server_pixels(const Window& window, SurfacePixels& out) {
+  if (x11_read_pixels(sdl_window(window).native(), out.width, out.height, out.rgb)) return true;
+  SDL_SetError("the window's pixels cannot be read from the display server");
+  return false;
 }
 
 bool read_window_surface(const Window& window, SurfacePixels& out) {

@@ -54,6 +54,12 @@ struct SurfacePixels {
 };
 bool read_window_surface(const Window& window, SurfacePixels& out);
 
+// The native window as the display server has it, which may differ from
+// what SDL believes: its place on the desktop and size, and its pixels as
+// shown. False when the window is not an X11 window.
+bool server_geometry(const Window& window, Rect& out);
+bool read_server_pixels(const Window& window, SurfacePixels& out);
+
 // --- Synthetic native input, put on SDL's queue; each is false (with
 // last_error) when SDL refuses it or a name is unknown ---
 

@@ -82,6 +82,13 @@ uint8_t async_shift_state() {
   return bits;
 }
 
+bool async_left_button() {
+  if (!sdl::video_up()) return false;
+  // The pointer's own state from the display server, not SDL's idea of the
+  // button, which only follows events that reached one of our windows.
+  return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
+
 int message_box(std::string_view text, std::string_view caption, uint32_t /*flags*/) {
   const std::string text_utf8 = cp1252_to_utf8(text);
   const std::string caption_utf8 = cp1252_to_utf8(caption);

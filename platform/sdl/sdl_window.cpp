@@ -10,6 +10,7 @@
 #include "plat/codepage.h"
 #include "platform/common/queue.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace plat::sdl {
 
@@ -21,6 +22,11 @@ constexpr uint32_t kFrameMs = 16;
 
 // Win32's CW_USEDEFAULT size, as near as a fixed answer gets.
 constexpr int kDefaultWidth = 640, kDefaultHeight = 480;
+
+// How long a window manager may take to act on a full-screen request
+// before the request counts as refused.
+constexpr uint32_t kFullScreenGraceMs = 500;
+constexpr uint32_t kFullScreenPollMs = 10;
 
 std::vector<SdlWindow*>& live_windows() {
   static std::vector<SdlWindow*> windows;
@@ -172,12 +178,24 @@ void SdlWindow::show_window(int show_cmd) {
     case kShowRestore:
       SDL_ShowWindow(window_);
       SDL_RestoreWindow(window_);
+      take_focus_once();
       break;
     default:  // normal, maximised (the window has a fixed size) and the rest
       SDL_ShowWindow(window_);
+      take_focus_once();
       break;
   }
   become_visible();
+}
+
+// A window appears in front with the keyboard, as a new top-level window
+// does under the system the game was made for. Without a window manager
+// (a bare X server) nobody else would ever give it the focus, and the game
+// would count itself in the background for good.
+void SdlWindow::take_focus_once() {
+  if (focus_taken_) return;
+  focus_taken_ = true;
+  SDL_SetWindowInputFocus(window_);
 }
 
 void SdlWindow::set_placement(int x, int y, int width, int height) {
@@ -190,6 +208,7 @@ void SdlWindow::set_placement(int x, int y, int width, int height) {
     SDL_SetWindowPosition(window_, x, y);
     if (resize) SDL_SetWindowSize(window_, width, height);
     SDL_ShowWindow(window_);
+    take_focus_once();
     visible_ = true;
   }
   if (resize) {
@@ -273,29 +292,68 @@ std::optional<std::string> SdlWindow::clipboard_oem_text(size_t max_chars) {
 
 bool SdlWindow::set_display_mode(int width, int height, int /*bits_per_pixel*/) {
   if (window_ == nullptr || width <= 0 || height <= 0) return false;
-  SDL_DisplayMode wanted{};
-  wanted.w = width;
-  wanted.h = height;
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display >= 0 && SDL_GetClosestDisplayMode(display, &wanted, &mode) != nullptr) {
-    SDL_SetWindowDisplayMode(window_, &mode);
-  }
-  int got_w = 0, got_h = 0;
-  const bool switched = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
-  SDL_GetWindowSize(window_, &got_w, &got_h);
-  if (!switched || got_w != width || got_h != height) {
-    // No such mode (a virtual display offers only its own): cover the
-    // desktop and scale the picture into it, bars at the sides.
-    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      SDL_SetWindowFullscreen(window_, 0);
-      return false;
-    }
-  }
+  if (!full_screen_ && !cover_display(width, height)) return false;
   SDL_RenderSetLogicalSize(renderer_, width, height);
   full_screen_ = true;
   force_flush_ = true;
   return true;
+}
+
+// The display's own mode of that size when it has one; else the desktop's
+// mode with the picture scaled into it, bars at the sides. Each counts only
+// once the native window really covers the display: without a window
+// manager nobody acts on SDL's full-screen request, and the window would
+// keep its size while SDL draws for the whole display into it. Then the
+// window covers the display by itself, borderless at the display's corner.
+bool SdlWindow::cover_display(int width, int height) {
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect bounds{};
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+  SDL_DisplayMode wanted{};
+  wanted.w = width;
+  wanted.h = height;
+  SDL_DisplayMode mode{};
+  if (SDL_GetClosestDisplayMode(display, &wanted, &mode) != nullptr && mode.w == width && mode.h == height) {
+    SDL_SetWindowDisplayMode(window_, &mode);
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0 &&
+        native_covers(Rect{bounds.x, bounds.y, bounds.x + width, bounds.y + height})) {
+      return true;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+  }
+  const Rect whole{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 && native_covers(whole)) return true;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  if (native_covers(whole)) return true;
+  put_back_windowed();
+  return false;
+}
+
+// Waits a little for the window manager, if there is one, to do what was
+// asked. A window that is not an X11 window is taken at SDL's word.
+bool SdlWindow::native_covers(const Rect& area) {
+  const uint32_t start = SDL_GetTicks();
+  for (;;) {
+    // SDL takes the server's notices in, so its renderer sizes its surface.
+    SDL_PumpEvents();
+    Rect now;
+    if (!x11_geometry(window_, now)) return true;
+    if (now == area) return true;
+    if (SDL_GetTicks() - start >= kFullScreenGraceMs) return false;
+    SDL_Delay(kFullScreenPollMs);
+  }
+}
+
+void SdlWindow::put_back_windowed() {
+  SDL_SetWindowFullscreen(window_, 0);
+  // No logical size in a window: the window is the client area, pixel for
+  // pixel, whatever size it is given later.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_SetWindowSize(window_, client_.width, client_.height);
+  SDL_SetWindowPosition(window_, position_.x, position_.y);
+  SDL_PumpEvents();
 }
 
 bool SdlWindow::create_flip_surfaces() {
@@ -305,13 +363,8 @@ bool SdlWindow::create_flip_surfaces() {
 
 void SdlWindow::release_exclusive() {
   if (!full_screen_ || window_ == nullptr) return;
-  SDL_SetWindowFullscreen(window_, 0);
-  // No logical size in a window: the window is the client area, pixel for
-  // pixel, whatever size it is given later.
-  SDL_RenderSetLogicalSize(renderer_, 0, 0);
   full_screen_ = false;
-  SDL_SetWindowSize(window_, client_.width, client_.height);
-  SDL_SetWindowPosition(window_, position_.x, position_.y);
+  put_back_windowed();
   force_flush_ = true;
 }
 

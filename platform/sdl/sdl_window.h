@@ -68,6 +68,10 @@ class SdlWindow final : public Window {
   void fill_front(uint32_t rgb);
   void mark_dirty(const Rect& area);
   void become_visible();
+  void take_focus_once();
+  bool cover_display(int width, int height);
+  bool native_covers(const Rect& area);
+  void put_back_windowed();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -82,6 +86,7 @@ class SdlWindow final : public Window {
   bool visible_ = false;         // as last told to the procedure
   bool painted_ = false;         // show() paints synchronously the first time
   bool full_screen_ = false;
+  bool focus_taken_ = false;
   bool auto_flush_ = true;
   uint32_t last_flush_ms_ = 0;
 };

@@ -193,6 +193,9 @@ Size desktop_size();
 int logical_dpi_y();
 // 1 Shift | 2 Ctrl | 4 Alt, as the keys are now.
 uint8_t async_shift_state();
+// The left mouse button is held now, wherever the pointer is. A release
+// outside the window sends the window no message; this still sees it.
+bool async_left_button();
 // Blocks until dismissed (task-modal); returns kIdOk. Texts in code page 1252.
 int message_box(std::string_view text, std::string_view caption, uint32_t flags);
 int startup_show_command();

@@ -144,3 +144,85 @@ TEST_F(Headless, DibFaultFailsTheChosenCreation) {
 }
 
 }  // namespace
+
+namespace {
+
+plat::Point message_point(const plat::Message& m) {
+  const auto v = static_cast<uint32_t>(m.lparam);
+  return {static_cast<int>(v & 0xFFFF), static_cast<int>(v >> 16)};
+}
+
+// A window dragged by its top strip moves under a pointer that stands
+// still: the pointer is a desktop point, and script points name client
+// points only when their step runs.
+TEST_F(Headless, ThePointerKeepsItsDesktopPointWhileTheWindowMoves) {
+  auto window = make_window(800, 600);
+  window->set_placement(100, 50, 800, 600);
+  hl::script().mouse_down(300, 2);
+  drain();
+  EXPECT_EQ(window->cursor_client(), (plat::Point{300, 2}));
+  window->set_placement(150, 88, 800, 600);
+  EXPECT_EQ(window->cursor_client(), (plat::Point{250, -36}));
+
+  hl::script().mouse_move(350, 40);
+  const auto messages = drain();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(message_point(messages[0]), (plat::Point{350, 40}));
+  EXPECT_EQ(window->cursor_client(), (plat::Point{350, 40}));
+  window->set_placement(100, 50, 800, 600);
+  EXPECT_EQ(window->cursor_client(), (plat::Point{400, 78}));
+
+  hl::set_cursor(5, 6);
+  EXPECT_EQ(window->cursor_client(), (plat::Point{5, 6}));
+}
+
+// In full screen the window covers the display from its corner.
+TEST_F(Headless, InFullScreenClientPointsAreDesktopPoints) {
+  auto window = make_window(800, 600);
+  window->set_placement(240, 212, 800, 600);
+  hl::set_cursor(10, 20);
+  ASSERT_TRUE(window->set_display_mode(800, 600, 32));
+  EXPECT_EQ(window->cursor_client(), (plat::Point{250, 232}));
+  hl::set_cursor(10, 20);
+  EXPECT_EQ(window->cursor_client(), (plat::Point{10, 20}));
+  window->release_exclusive();
+  EXPECT_EQ(window->cursor_client(), (plat::Point{-230, -192}));
+}
+
+TEST_F(Headless, TheLeftButtonStateFollowsPressesAndSilentReleases) {
+  auto window = make_window(800, 600);
+  EXPECT_FALSE(plat::async_left_button());
+  hl::script().mouse_down(10, 10).release().wait(10).mouse_down(20, 20).mouse_up(20, 20);
+  plat::Message m;
+  ASSERT_TRUE(plat::peek_message(m));
+  EXPECT_EQ(m.msg, plat::Msg::LButtonDown);
+  EXPECT_TRUE(plat::async_left_button());
+  EXPECT_FALSE(plat::peek_message(m));  // the release sends nothing
+  EXPECT_FALSE(plat::async_left_button());
+  plat::idle_wait_until(10);
+  ASSERT_TRUE(plat::peek_message(m));
+  EXPECT_EQ(m.msg, plat::Msg::LButtonDown);
+  EXPECT_TRUE(plat::async_left_button());
+  ASSERT_TRUE(plat::peek_message(m));
+  EXPECT_EQ(m.msg, plat::Msg::LButtonUp);
+  EXPECT_FALSE(plat::async_left_button());
+
+  hl::script().mouse_down(5, 5, plat::MouseButton::Right);
+  drain();
+  EXPECT_FALSE(plat::async_left_button());
+}
+
+TEST_F(Headless, ListenersHearBoxesAndLinksWhenTheyHappen) {
+  std::vector<std::string> heard;
+  hl::on_message_box([&](const hl::MessageBoxRecord& r) { heard.push_back("box " + r.caption + "|" + r.text); });
+  hl::on_opened_url([&](const std::string& url) { heard.push_back("url " + url); });
+  plat::message_box("text", "caption", plat::kMbOk);
+  plat::shell_open("https://example.org/");
+  EXPECT_EQ(heard, (std::vector<std::string>{"box caption|text", "url https://example.org/"}));
+  EXPECT_EQ(hl::records().message_boxes.size(), 1u);
+  hl::reset();
+  plat::message_box("again", "", plat::kMbOk);
+  EXPECT_EQ(heard.size(), 2u);
+}
+
+}  // namespace

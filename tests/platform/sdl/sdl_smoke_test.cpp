@@ -392,6 +392,8 @@ TEST_F(SdlSmoke, ZeroSizeTakesTheSystemsDefault) {
   EXPECT_EQ(owner_->client_size(), (plat::Size{640, 480}));
 }
 
+// Under a bare X server nobody acts on full-screen requests: what counts is
+// what the server shows, not what SDL believes.
 TEST_F(SdlSmoke, FullScreenWithoutTheModeLetterboxesTheFrameAndReleaseRestores) {
   window_->show(plat::kShowNormal);
   window_->set_placement(100, 80, 800, 600);
@@ -408,14 +410,16 @@ TEST_F(SdlSmoke, FullScreenWithoutTheModeLetterboxesTheFrameAndReleaseRestores) 
   const probe::NativeWindow full = probe::native_window(*window_);
   EXPECT_EQ(full.width, desktop.width);
   EXPECT_EQ(full.height, desktop.height);
-  EXPECT_TRUE(full.fullscreen);
+  plat::Rect on_server;
+  ASSERT_TRUE(probe::server_geometry(*window_, on_server));
+  EXPECT_EQ(on_server, (plat::Rect{0, 0, 1280, 1024}));
 
   auto dib = make_pattern(800, 600);
   window_->present(*dib, 0, 1, 800, 600, 0, 0);
   probe::flush(*window_);
   // 800x600 scaled by 1.6 to 1280x960, bars of 32 rows above and below.
   probe::SurfacePixels out;
-  ASSERT_TRUE(probe::read_window_surface(*window_, out)) << probe::last_error();
+  ASSERT_TRUE(probe::read_server_pixels(*window_, out)) << probe::last_error();
   ASSERT_EQ(out.width, 1280);
   ASSERT_EQ(out.height, 1024);
   auto out_pixel = [&out](int x, int y) { return out.at(x, y); };
@@ -439,10 +443,26 @@ TEST_F(SdlSmoke, FullScreenWithoutTheModeLetterboxesTheFrameAndReleaseRestores) 
   EXPECT_EQ(restored.height, 600);
   EXPECT_EQ(window_->client_size(), (plat::Size{800, 600}));
   EXPECT_EQ(window_->position(), (plat::Point{100, 80}));
+  ASSERT_TRUE(probe::server_geometry(*window_, on_server));
+  EXPECT_EQ(on_server, (plat::Rect{100, 80, 900, 680}));
   probe::flush(*window_);
   const auto screen = read_screen(*window_, 800, 600);
   EXPECT_EQ(screen[0], pattern(0, 0));
   EXPECT_EQ(screen[599 * 800 + 799], pattern(799, 599));
+}
+
+// Without a window manager no one hands the focus round: the window takes
+// it when it first appears, or the game would think itself in the
+// background for good.
+TEST_F(SdlSmoke, TheWindowHasTheKeyboardOnceShown) {
+  EXPECT_FALSE(window_->is_foreground());
+  // The server's focus follows the pointer until someone sets it: keep the
+  // pointer off the window.
+  probe::warp_mouse_global(1270, 1010);
+  window_->set_placement(100, 80, 800, 600);
+  settle();
+  EXPECT_TRUE(window_->is_foreground());
+  EXPECT_FALSE(plat::async_left_button());
 }
 
 // A message posted from another thread ends the wait at once.

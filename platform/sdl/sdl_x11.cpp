@@ -1,0 +1,107 @@
+#include "platform/sdl/sdl_x11.h"
+
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+namespace plat::sdl {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+struct X11Handle {
+  Display* display = nullptr;
+  ::Window window = 0;
+};
+
+bool x11_handle(SDL_Window* window, X11Handle& out) {
+  if (window == nullptr) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  out.display = info.info.x11.display;
+  out.window = info.info.x11.window;
+  return out.display != nullptr && out.window != 0;
+}
+
+// The lowest set bit's position and the width of a channel mask.
+void mask_shape(unsigned long mask, int& shift, int& bits) {
+  shift = 0;
+  bits = 0;
+  if (mask == 0) return;
+  while ((mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  while ((mask & 1) != 0) {
+    mask >>= 1;
+    ++bits;
+  }
+}
+
+uint32_t channel(unsigned long pixel, unsigned long mask) {
+  int shift = 0, bits = 0;
+  mask_shape(mask, shift, bits);
+  if (bits == 0) return 0;
+  const unsigned long value = (pixel & mask) >> shift;
+  const unsigned long top = (1ul << bits) - 1;
+  return static_cast<uint32_t>(value * 255 / top);
+}
+
+}  // namespace
+
+bool x11_geometry(SDL_Window* window, Rect& out) {
+  X11Handle handle;
+  if (!x11_handle(window, handle)) return false;
+  // Everything asked of the server so far is done before it answers.
+  XSync(handle.display, False);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(handle.display, handle.window, &attributes) == 0) return false;
+  int root_x = 0, root_y = 0;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(handle.display, handle.window, attributes.root, 0, 0, &root_x, &root_y, &child)) {
+    return false;
+  }
+  out = Rect{root_x, root_y, root_x + attributes.width, root_y + attributes.height};
+  return true;
+}
+
+bool x11_read_pixels(SDL_Window* window, int& width, int& height, std::vector<uint32_t>& rgb) {
+  X11Handle handle;
+  if (!x11_handle(window, handle)) return false;
+  XSync(handle.display, False);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(handle.display, handle.window, &attributes) == 0) return false;
+  XImage* image = XGetImage(handle.display, handle.window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), ~0ul, ZPixmap);
+  if (image == nullptr) return false;
+  width = attributes.width;
+  height = attributes.height;
+  rgb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          (channel(pixel, image->red_mask) << 16) | (channel(pixel, image->green_mask) << 8) |
+          channel(pixel, image->blue_mask);
+    }
+  }
+  XDestroyImage(image);
+  return true;
+}
+
+#else
+
+bool x11_geometry(SDL_Window* /*window*/, Rect& /*out*/) { return false; }
+
+bool x11_read_pixels(SDL_Window* /*window*/, int& /*width*/, int& /*height*/, std::vector<uint32_t>& /*rgb*/) {
+  return false;
+}
+
+#endif
+
+}  // namespace plat::sdl

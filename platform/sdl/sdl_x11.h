@@ -1,0 +1,24 @@
+#pragma once
+
+// What only the X server can tell about a native window: where it really
+// is and what it really shows. SDL reports the size it asked for, which a
+// display without a window manager may never have granted.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "plat/types.h"
+
+namespace plat::sdl {
+
+// The window's place on the root window and its size, as the server has
+// them now; false when it is not an X11 window.
+bool x11_geometry(SDL_Window* window, Rect& out);
+
+// The window's pixels as the server shows them, 0xRRGGBB rows from the top;
+// false when they cannot be read.
+bool x11_read_pixels(SDL_Window* window, int& width, int& height, std::vector<uint32_t>& rgb);
+
+}  // namespace plat::sdl
