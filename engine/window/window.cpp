@@ -247,6 +247,10 @@ void OWindow::GetScreenSize(int& width, int& height) const {
 
 int OWindow::GetShiftState() { return plat::async_shift_state(); }
 
+bool OWindow::IsLeftButtonDown() { return plat::async_left_button(); }
+
+bool OWindow::IsForeground() const { return m_Window && m_Window->is_foreground(); }
+
 void OWindow::Present(const OBitmap* bitmap, int x, int y, const plat::Rect* rect) {
   if (bitmap == nullptr || !m_Window) return;
   const OBitmapData* data = bitmap->m_Data;

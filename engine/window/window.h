@@ -66,8 +66,20 @@ class OWindow {
   bool EnterFullScreen();
   bool LeaveFullScreen();
   bool IsFullScreen() const { return m_FullScreen; }
+  // Set: Alt+F4, the close button and Close end the window at once,
+  // without asking OnCloseRequest.
+  void SetCloseConfirmed(bool on) { m_CloseConfirmed = on; }
+  // Where MoveTo last put the window (the place full screen returns to).
+  void GetSavedPosition(int& x, int& y) const {
+    x = m_SavedX;
+    y = m_SavedY;
+  }
+  // The window has the keyboard: it is the one in front.
+  bool IsForeground() const;
 
   static int GetShiftState();
+  // The left mouse button is held now, wherever the pointer is.
+  static bool IsLeftButtonDown();
   // The window style the flags give (caption and sizing frame removed).
   uint32_t WindowStyle() const;
 

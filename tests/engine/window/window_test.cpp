@@ -199,6 +199,45 @@ TEST_F(WindowTest, ACloseRequestTheWindowRefusesKeepsItOpen) {
   EXPECT_EQ(window.only("close_request").size(), 2u);
 }
 
+// With the flag set nothing asks: Alt+F4 and the close button end the loop.
+TEST_F(WindowTest, ACloseConfirmedWindowClosesWithoutAsking) {
+  for (const bool by_window_manager : {false, true}) {
+    SetUp();
+    RecordingWindow w;
+    w.SetTickInterval(30);
+    ASSERT_TRUE(w.Create("t", "c", 100, 100, plat::kShowNormal));
+    w.SetCloseConfirmed(true);
+    if (by_window_manager) {
+      hl::script().wait(45).close_request();
+    } else {
+      hl::script().wait(45).alt_f4();
+    }
+    EXPECT_EQ(w.Run(), 0);
+    EXPECT_TRUE(w.only("close_request").empty());
+    EXPECT_EQ(w.log.back(), "destroy");
+    EXPECT_TRUE(w.NativeWindow()->destroyed());
+  }
+}
+
+TEST_F(WindowTest, SavedPlaceForegroundAndLeftButtonAreThePlatformsAnswers) {
+  create(400, 400);
+  ASSERT_TRUE(window.MoveTo(440, 312, 400, 400));
+  int x = 0, y = 0;
+  window.GetSavedPosition(x, y);
+  EXPECT_EQ((std::vector<int>{x, y}), (std::vector<int>{440, 312}));
+  EXPECT_TRUE(window.IsForeground());
+  hl::set_foreground(false);
+  EXPECT_FALSE(window.IsForeground());
+  EXPECT_FALSE(OWindow::IsLeftButtonDown());
+  hl::set_left_button(true);
+  EXPECT_TRUE(OWindow::IsLeftButtonDown());
+  // Full screen keeps the place to come back to.
+  ASSERT_TRUE(window.EnterFullScreen());
+  EXPECT_FALSE(window.MoveTo(0, 0, 400, 400));
+  window.GetSavedPosition(x, y);
+  EXPECT_EQ((std::vector<int>{x, y}), (std::vector<int>{440, 312}));
+}
+
 TEST_F(WindowTest, TimerPeriodIsRaisedForTheLoopOnly) {
   create();
   hl::script().alt_f4();

@@ -1,0 +1,4 @@
+#include "app/game_globals.h"
+
+int MusicOn = 1;
+OEngine* GameOptionsWnd = nullptr;
