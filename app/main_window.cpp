@@ -131,7 +131,9 @@ void OMainWindow::BuildDialogs() {
 }
 
 // The main screen goes first, while every dialog it may still read exists.
+// No screen is current any more: a message that still comes finds none.
 void OMainWindow::OnDestroy() {
+  CurrentScreen = nullptr;
   delete_and_clear(MainScreen);
   delete_and_clear(GameOverWnd);
   delete_and_clear(HelpViewWnd);
