@@ -215,7 +215,7 @@ TEST_F(FramedWndTest, AControlAndAStringClickedByOneReleaseSoundTwice) {
   dialog->m_State = FramedState::Closing;
   click_string(*dialog->m_CancelString);
   EXPECT_EQ(click_sounds(), before + 2);
-  EXPECT_EQ(dialog->OnLButtonDown(button->m_X + 12, button->m_Y + 5), nullptr);
+  EXPECT_EQ(dialog->OnLButtonDown(static_cast<int>(button->m_X) + 22, static_cast<int>(button->m_Y) + 5), nullptr);
 }
 
 TEST_F(FramedWndTest, HidingKeepsThePictureAndTheStringsStillMeantToShow) {

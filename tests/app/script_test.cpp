@@ -40,9 +40,9 @@ TEST(Script, EveryCommandWithItsArguments) {
   EXPECT_EQ(c[1].op, Op::Move);
   EXPECT_EQ((std::vector<int>{c[1].x, c[1].y}), (std::vector<int>{1, -2}));
   const Op points[] = {Op::Cursor, Op::Click, Op::RClick, Op::Down, Op::Up};
-  for (int i = 0; i < 5; ++i) {
+  for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(c[2 + i].op, points[i]);
-    EXPECT_EQ(c[2 + i].x, 3 + 2 * i);
+    EXPECT_EQ(c[2 + i].x, static_cast<int>(3 + 2 * i));
   }
   EXPECT_EQ(c[7].op, Op::Release);
   EXPECT_EQ(c[8].op, Op::Key);
