@@ -17,6 +17,16 @@ namespace {
 constexpr int kDialogButtonCount = 8;
 constexpr int kLoadFailedExitCode = 255;
 
+// A start that ends the process half-way (a missing file) leaves the
+// buttons loaded so far; they go with the vector. Defined after it, so it
+// runs first.
+struct ButtonsAtExit {
+  ButtonsAtExit() = default;
+  ButtonsAtExit(const ButtonsAtExit&) = delete;
+  ButtonsAtExit& operator=(const ButtonsAtExit&) = delete;
+  ~ButtonsAtExit() { FreeDialogButtons(); }
+} buttons_at_exit;
+
 }  // namespace
 
 void LoadDialogButtons() {

@@ -78,6 +78,12 @@ void AFramedWnd::DeleteAllStrings() {
 // --- opening and closing ----------------------------------------------------------
 
 void AFramedWnd::TakeSnapshot(const OEngine* covered) {
+  // Opened again without having closed (asked for while it was current):
+  // one picture at a time.
+  if (m_Snapshot) {
+    RemoveClip(m_Snapshot, true);
+    m_Snapshot = nullptr;
+  }
   // Two rows taller than the dialog, as the covered picture always was.
   auto* picture = new OBitmap;
   picture->Create(m_Width, m_Height + 2, kSnapshotFill);

@@ -192,6 +192,21 @@ TEST_F(ScreenRequestTest, EachKindOfScreenMakesWayInItsOwnWay) {
   EXPECT_EQ(main->m_State, MainScreenState::Covering);
 }
 
+// Asked for while it is current, a dialog leaves and opens over itself with
+// one picture.
+TEST_F(ScreenRequestTest, ADialogAskedForWhileCurrentOpensAgainWithOnePicture) {
+  open_menu();
+  ShowMenuWnd();
+  tick();
+  EXPECT_EQ(CurrentScreen, menu.get());
+  EXPECT_EQ(menu->m_State, FramedState::Open);
+  EXPECT_EQ(menu->builds, 2);
+  EXPECT_EQ(menu->m_Parent, main.get());
+  size_t pictures = 0;
+  for (const OClip* clip : menu->m_Clips) pictures += clip->m_Z == AFramedWnd::kSnapshotDepth ? 1 : 0;
+  EXPECT_EQ(pictures, 1u);
+}
+
 TEST_F(ScreenRequestTest, CodesNameTheirScreens) {
   HelpViewWnd = menu.get();
   EXPECT_EQ(ScreenForRequest(ScreenRequest::Help), menu.get());
