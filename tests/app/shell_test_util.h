@@ -19,6 +19,7 @@
 #include "engine/screen/engine.h"
 #include "engine/window/window.h"
 #include "platform/headless/headless.h"
+#include "tests/support/test_window.h"
 
 namespace shell_test {
 
@@ -45,10 +46,7 @@ inline OClip* make_sparkle() {
   return sparkle;
 }
 
-class TestWindow : public OWindow {
- public:
-  bool OnCreate() override { return true; }
-};
+using test_window::TestWindow;
 
 // The bottom of the stack: hears of every screen that closes over it.
 class BottomScreen : public OEngine {
