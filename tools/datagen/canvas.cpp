@@ -135,6 +135,21 @@ clp::Picture over_colour(const Canvas& canvas, Rgb background) {
   return out;
 }
 
+clp::Picture over_colour_keyed(const Canvas& canvas, Rgb background, Rgb key) {
+  clp::Picture out = over_colour(canvas, background);
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) {
+      const size_t i = static_cast<size_t>(y) * canvas.width() + x;
+      Rgb c = static_cast<Rgb>(out.bgr[i * 3 + 2]) << 16 | static_cast<Rgb>(out.bgr[i * 3 + 1]) << 8 | out.bgr[i * 3];
+      if (channel(canvas.pixel(x, y), 24) == 0)
+        c = key;
+      else if (c == key)
+        c ^= 1;  // one step of blue: a drawn pixel must not turn into a hole
+      put_bgr(out.bgr, i, c);
+    }
+  return out;
+}
+
 PlanePicture with_plane(const Canvas& canvas, Rgb fill) {
   PlanePicture out{blank_picture(canvas), std::vector<uint8_t>(static_cast<size_t>(canvas.width()) * canvas.height())};
   const std::vector<int64_t> nearest = nearest_solid_colours(canvas);

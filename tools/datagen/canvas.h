@@ -54,6 +54,11 @@ class Canvas {
 // The surface composited over one colour: an opaque picture.
 clp::Picture over_colour(const Canvas& canvas, Rgb background);
 
+// The surface composited over `background`, with every fully clear pixel
+// exactly `key` and no other pixel so: for pictures drawn onto a surface
+// keyed on that colour, through which a `background` shows.
+clp::Picture over_colour_keyed(const Canvas& canvas, Rgb background, Rgb key);
+
 // A picture with its transparency plane (0 opaque, 255 clear).
 struct PlanePicture {
   clp::Picture picture;

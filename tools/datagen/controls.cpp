@@ -363,8 +363,8 @@ void write_frame_buttons(Output& out) {
 
 void write_help_frame(Output& out) {
   // 740 x 440 at (-2, 70) of the help dialog: the text canvas (697 x 420
-  // at 15, 15 of the frame) is keyed on the panel colour, so the panel is
-  // that colour exactly. The scroll bar stands right of the frame.
+  // at 15, 15 of the frame) is keyed on the text's background, so the page
+  // shows wherever no letter is. The scroll bar stands right of the frame.
   constexpr int w = 740, h = 440;
   Canvas canvas(w, h);
   cairo_t* cr = canvas.cr();
@@ -383,7 +383,7 @@ void write_help_frame(Output& out) {
   cairo_stroke(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   rounded_rect(cr, 5, 5, w - 10, h - 10, 9);
-  set_rgb(cr, palette::kHelpPanel);
+  set_rgb(cr, palette::kHelpPage);
   cairo_fill(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   const PlanePicture p = with_plane(canvas, palette::kInk);

@@ -6,7 +6,9 @@
 // as <br>. A picture placed first on a line would hang beside the lines
 // below it; each one here follows a tab on a line of its own, so that it
 // stands in its line and makes it as tall as itself.
-// Pictures carry planes: they are blended onto the help text's panel.
+// The text's canvas is keyed on its background and the page of the help
+// frame shows through: pictures are composed over the page, their clear
+// surround exactly the key.
 
 #include <cmath>
 #include <string>
@@ -24,9 +26,9 @@ namespace datagen {
 namespace {
 
 void write_picture(Output& out, const std::string& path, Canvas& canvas) {
-  const PlanePicture p = with_plane(canvas, palette::kHelpPanel);
+  const clp::Picture p = over_colour_keyed(canvas, palette::kHelpPage, palette::kHelpPanel);
   clp::ContainerWriter writer;
-  writer.add_raw_alpha(p.picture, p.plane);
+  writer.add_raw_alpha(p, opaque_plane(p));
   out.write_clp(path, writer);
 }
 
@@ -41,7 +43,7 @@ void arrow(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
-  set_rgb(cr, 0xFFFFFF, 0.9);
+  set_rgb(cr, palette::kHelpText);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
   const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
@@ -97,16 +99,18 @@ std::string help_markup() {
       "<add_clip_newgame_clp/but12.clp><add_clip_window_clp/but10.clp><add_clip_minimise_clp/but8.clp>",
       "<add_clip_exit_clp/but7.clp><add_clip_postcard_clp/but13.clp>",
 
-      "<center><font_size_28><b>VORLIX</b></font_size><br>",
+      // No shadows: the viewer starts with them on, and a shadow one pixel
+      // off every letter, in a blue close to the letters' own, blurs them.
+      "</sh><center><font_size_28><b>VORLIX</b></font_size><br>",
       "<i>Push the cubes, match the colours, clear the board.</i><br><br><justify>",
 
-      "<inverse><b> THE BOARD </b><inverse><sh><br>",
+      "<inverse><b> THE BOARD </b><inverse><br>",
       // One paragraph over two lines.
       // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
       "The board has 13 x 13 squares. The outer ring is the launch lane; the inner 11 x 11 squares are the play "
       "area. A new game starts with 61 cubes set out like a chessboard, in these colours:<br><tab><pic_center_colours><br><br>",
 
-      "<inverse><b> LAUNCHING </b><inverse><sh><br>",
+      "<inverse><b> LAUNCHING </b><inverse><br>",
       "The glowing pieces along the four edges are the launch buttons. Each shows the colour that its side offers "
       "now. A button appears only where a launch can move something: the first square of that line is empty, or "
       "the cube there can be pushed one square on. Click a button and a cube of that colour slides in from the "
@@ -115,13 +119,13 @@ std::string help_markup() {
       "far side of the play area, and your cube stops right behind it. Otherwise your cube stops in front of it. "
       "In an empty line your cube slides to the far side.<br><br>",
 
-      "<inverse><b> EXPLOSIONS AND SCORE </b><inverse><sh><br>",
+      "<inverse><b> EXPLOSIONS AND SCORE </b><inverse><br>",
       "When the cubes stop, four or more cubes of one colour that touch side by side (not corner to corner) "
       "explode. Your cube's group is checked, and the pushed cube's group too. The four green cubes here "
       "would go:<br><tab><pic_center_group><br>",
       "A group of n cubes scores 10 x (1 + 2 + ... + n): four cubes score 100, five score 150, six score 210.<br><br>",
 
-      "<inverse><b> MISSES AND WAVES </b><inverse><sh><br>",
+      "<inverse><b> MISSES AND WAVES </b><inverse><br>",
       "A launch that explodes nothing is a miss. The left number under the score shows how many more misses you may "
       "make before the next wave; when they are used up, a wave of new cubes falls on free squares. After each wave "
       "you get one miss fewer for the next one; when that allowance reaches zero, every miss brings a wave, and then "
@@ -129,17 +133,17 @@ std::string help_markup() {
       "less for every colour you have cleared). The right number shows the allowance for the next round. A wave "
       "starts with 4 cubes.<br><br>",
 
-      "<inverse><b> CLEARING A COLOUR </b><inverse><sh><br>",
+      "<inverse><b> CLEARING A COLOUR </b><inverse><br>",
       "When the last cube of a colour leaves the board, that colour is out of the game for good: your score doubles "
       "(except in Sniper), the waves grow (by 4 cubes at Easyride and Novice, 6 at Expert, 8 at Master) and a wave "
       "of new cubes in the remaining colours arrives at once.<br><br>",
 
-      "<inverse><b> THE END </b><inverse><sh><br>",
+      "<inverse><b> THE END </b><inverse><br>",
       "The game ends when no launch is possible, when the board is empty, or when you run out of misses at the end: "
       "once only one colour is left, \"You have N misses only!\" counts down your last misses. The next colours are "
       "shown to the right of the board: one cube, or four in a cross, one for each side.<br><br>",
 
-      "<inverse><b> KINDS </b><inverse><sh><br>",
+      "<inverse><b> KINDS </b><inverse><br>",
       "<b>Unicolor:</b> all four sides offer the same colour. After a move it sometimes stays and sometimes "
       "changes, at the latest every fifth move; the preview shows what comes next.<br>",
       "<b>Quadcolor:</b> every side has its own colour, and after every move all four sides change: to four new "
@@ -149,7 +153,7 @@ std::string help_markup() {
       "<b>Advanced mix:</b> every side has its own colour and its own preview; only the side you used changes, "
       "and only its preview is drawn anew.<br><br>",
 
-      "<inverse><b> MODES </b><inverse><sh><br>",
+      "<inverse><b> MODES </b><inverse><br>",
       "<b>Strategy:</b> take your time; one UNDO step is available after every move.<br>",
       "<b>Arcade:</b> the points of a group are multiplied by a coefficient, shown beside the preview, that starts "
       "at 10 after each move and drops by 1 for every second you wait. No UNDO. A new game waits paused (\"Click to "
@@ -162,12 +166,12 @@ std::string help_markup() {
       "colour doubles your score, adds a bonus of 200 points for every miss you had left, and refills your misses "
       "for the colours that remain. The game ends with a miss when none are left.<br><br>",
 
-      "<inverse><b> LEVELS </b><inverse><sh><br>",
+      "<inverse><b> LEVELS </b><inverse><br>",
       "<b>Easyride:</b> three colours only, 12 misses a round. <b>Novice:</b> six colours, 12. <b>Expert:</b> six "
       "colours, 8, bigger waves. <b>Master:</b> six colours, 4, the biggest waves. Changing the level in the "
       "options starts a new game (it asks first).<br><br>",
 
-      "<inverse><b> AROUND THE GAME </b><inverse><sh><br>",
+      "<inverse><b> AROUND THE GAME </b><inverse><br>",
       "UNDO (not in Arcade) takes back your last move once. The Menu offers New Game, Pick Game (choose kind and "
       "mode), Demo (the computer plays an Easyride board; click or press a key to take over again), Replay (watch "
       "your last finished game of this kind and mode), Help, Top 10 (one table for each kind, mode and level, with "
@@ -177,7 +181,7 @@ std::string help_markup() {
       "and the level. Each colour can wear its own skin: click a cube to see the next skin, right-click for the "
       "one before. The five skins:<br><tab><pic_center_skins><br><br>",
 
-      "<inverse><b> BUTTONS AND KEYS </b><inverse><sh><br>",
+      "<inverse><b> BUTTONS AND KEYS </b><inverse><br>",
       "The buttons at the top right of the board:<br>",
       "<tab><pic_center_help> this help<br><tab><pic_center_options> the options<br>",
       "<tab><pic_center_newgame> a new game<br><tab><pic_center_window> full screen on or off<br>",

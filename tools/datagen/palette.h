@@ -35,11 +35,21 @@ inline constexpr Rgb kFrost = 0xC8DAF5;     // painted captions
 inline constexpr Rgb kGold = 0xFFD35A;
 inline constexpr Rgb kAmber = 0xF39A2B;
 
-// Fixed by the program: the intro's fill, the name field's well, the help
-// text's background and the colour key of the intro picture.
+// Fixed by the program: the intro's fill, the name field's well, the colour
+// key of the intro picture, and the help text's style: its letters, their
+// shadow and its background, which is also the colour key of the text's
+// canvas, so the help frame shows wherever no letter is.
 inline constexpr Rgb kIntroFill = 0x131F3B;
 inline constexpr Rgb kNameWell = 0x2066D8;
-inline constexpr Rgb kHelpPanel = 0x3F8BE9;
 inline constexpr Rgb kIntroKey = 0x004129;
+inline constexpr Rgb kHelpText = 0x0A0AD2;
+inline constexpr Rgb kHelpShadow = 0x326FBA;
+inline constexpr Rgb kHelpPanel = 0x3F8BE9;
+
+// The page of the help frame, behind the keyed text: the letters stand on
+// it, and the headings' letters (drawn in the background colour on a bar of
+// the text colour, under "<inverse>") show it through. Light enough for
+// both to read at 4.5 : 1 or better.
+inline constexpr Rgb kHelpPage = 0xD4E4FA;
 
 }  // namespace datagen::palette
