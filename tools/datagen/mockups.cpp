@@ -9,6 +9,7 @@
 #include "engine/image/bitmap.h"
 #include "tools/datagen/palette.h"
 #include "tools/datagen/random.h"
+#include "tools/datagen/skins.h"
 
 namespace datagen {
 
@@ -149,7 +150,7 @@ void main_screen(cairo_t* cr, Clips& clips, bool mixed_skins) {
     blit(cr, frame_of(clips.get("clp1"), 0), 648, 155);
   text(cr, button, "MENU", 630, 270);
   text(cr, caption, "SCORE", 650, 330);
-  centred(cr, label, "12450", 710, 360);
+  text(cr, label, "12450", 605, 360);
   for (int i = 0; i < 2; ++i) {
     const OBitmap* zero = frame_of(label, 0);
     const int pitch = zero ? zero->Width() + 1 : 25;
@@ -161,37 +162,141 @@ void main_screen(cairo_t* cr, Clips& clips, bool mixed_skins) {
   text(cr, caption, "YOU HAVE 3 MISSES ONLY!", 70, 45);
   text(cr, label, "MORE GAMES", 590, 547);
   text(cr, label, "TOLVERN", 590, 575);
-  if (mixed_skins) centred(cr, button, "PAUSED", 300, 260);
   const OClip* sparkles = clips.get("gst");
   Random sp(9);
   for (int i = 0; i < 14; ++i) blit(cr, frame_of(sparkles, 3, sp.below(6)), 300 + sp.below(60), 8 + sp.below(24));
 }
 
+// A check box, radio box or bar segment: the shared dialog button 1.
+void check_box(cairo_t* cr, Clips& clips, double x, double y, bool checked) {
+  blit(cr, frame_of(clips.get("bt1"), checked ? 1 : 0), x, y);
+}
+
+// A bar of boxes, each after its spacing, lit up to `level`.
+void bar(cairo_t* cr, Clips& clips, int x, int y, int spacing, int count, int level) {
+  for (int i = 0; i < count; ++i) check_box(cr, clips, x + (i + 1) * spacing + i * 30, y, i <= level);
+}
+
+// Title-font texts centre with the font's width added, as the dialogs do.
+void title_centred(cairo_t* cr, const OClip* font, const std::string& s, double y) {
+  const OBitmap* zero = frame_of(font, 0);
+  text(cr, font, s, std::trunc((780 - text_width(font, s) + (zero ? zero->Width() : 0)) / 2.0), y);
+}
+
 void options_dialog(cairo_t* cr, Clips& clips) {
   tiled_background(cr, clips);
-  const OClip* title = clips.get("alph3");
   const OClip* label = clips.get("alph2");
   const OClip* caption = clips.get("alph4");
   const OClip* button = clips.get("alph");
-  const OClip* box = clips.get("bt1");
-  text(cr, title, "OPTIONS", 240, 4);
-  const char* rows[] = {"SOUND", "MUSIC", "AUTOSAVE", "ANIMATION"};
-  for (int i = 0; i < 4; ++i) {
-    blit(cr, frame_of(box, i == 2 ? 0 : (i == 1 ? 5 : 1)), 40, 80 + 40 * i);
-    text(cr, label, rows[i], 90, 82 + 40 * i);
+  text(cr, clips.get("alph3"), "OPTIONS", 240, 4);
+  // Boxes with their labels 50 right and 5 down.
+  const struct {
+    int x, y;
+    bool checked;
+    const char* label;
+  } boxes[] = {{50, 405, true, "SOUND"},
+               {50, 475, true, "MUSIC"},
+               {400, 143, true, "ANIMATION"},
+               {400, 103, true, "BLOCK EXPLOSION"},
+               {400, 63, false, "AUTOSAVE"}};
+  for (const auto& b : boxes) {
+    check_box(cr, clips, b.x, b.y, b.checked);
+    text(cr, label, b.label, b.x + 50, b.y + 5);
   }
-  for (int i = 0; i < 10; ++i) blit(cr, frame_of(box, i < 6 ? 1 : 0), 400 + (i + 1) * 3 + i * 30, 80);
-  for (int i = 0; i < 10; ++i) blit(cr, frame_of(box, i < 4 ? 1 : 0), 400 + (i + 1) * 3 + i * 30, 120);
-  text(cr, caption, "VOLUME", 430, 155);
-  for (int i = 0; i < 6; ++i) blit(cr, frame_of(box, i < 3 ? 1 : 0), 400 + (i + 1) * 13 + i * 30, 252);
-  text(cr, label, "LOW", 413, 285);
-  for (int c = 1; c <= 6; ++c) blit(cr, clips.cube((c + 1) % 5, c), 50 * (c - 1) + 300, 330);
-  text(cr, caption, "SKINS", 120, 336);
-  for (int i = 0; i < 4; ++i) blit(cr, frame_of(box, i == 1 ? 1 : 0), 40 + 185 * i, 420);
   const char* levels[] = {"EASYRIDE", "NOVICE", "EXPERT", "MASTER"};
-  for (int i = 0; i < 4; ++i) text(cr, label, levels[i], 40 + 185 * i + 36, 423);
-  text(cr, button, "OK", 200, 555);
-  text(cr, button, "CANCEL", 450, 555);
+  const int level_y[] = {50, 83, 116, 152};
+  for (int i = 0; i < 4; ++i) {
+    check_box(cr, clips, 90, level_y[i], i == 1);
+    text(cr, label, levels[i], 140, level_y[i] + 5);
+  }
+  bar(cr, clips, 350, 405, 3, 10, 6);
+  bar(cr, clips, 350, 475, 3, 10, 4);
+  bar(cr, clips, 350, 327, 3, 10, 5);
+  bar(cr, clips, 290, 252, 13, 6, 2);
+  // "High" and "Light" stand 60 left of the bar's end.
+  const struct {
+    const char* s;
+    int x, y;
+  } captions[] = {{"VOLUME", 210, 410}, {"LOW", 340, 440},   {"HIGH", 620, 445},       {"VOLUME", 210, 480},
+                  {"LOW", 340, 510},    {"HIGH", 620, 515},  {"BACKGROUND", 110, 335}, {"DARK", 340, 370},
+                  {"LIGHT", 620, 367},  {"SPEED", 160, 260}, {"LOW", 280, 285},        {"HIGH", 488, 285},
+                  {"SKINS", 160, 200}};
+  for (const auto& c : captions) text(cr, caption, c.s, c.x, c.y);
+  for (int c = 1; c <= kColourCount; ++c) blit(cr, clips.cube((c + 1) % 5, c), 50 * (c - 1) + 300, 190);
+  text(cr, button, "OK", 130, 555);
+  text(cr, button, "CANCEL", 440, 555);
+}
+
+void pick_game_dialog(cairo_t* cr, Clips& clips) {
+  tiled_background(cr, clips);
+  const OClip* label = clips.get("alph2");
+  text(cr, clips.get("alph3"), "PICK GAME", 200, 15);
+  const char* kinds[] = {"UNICOLOR", "QUADCOLOR", "SMART MIX", "ADVANCED MIX"};
+  const char* modes[] = {"STRATEGY", "ARCADE", "SNIPER", "SHOOTOUT"};
+  for (int i = 0; i < 4; ++i) {
+    const int y = 190 + 60 * i;
+    check_box(cr, clips, 90, y, i == 3);
+    text(cr, label, kinds[i], 130, y + 5);
+    check_box(cr, clips, 475, y, i == 0);
+    text(cr, label, modes[i], 515, y + 5);
+  }
+  text(cr, clips.get("alph"), "DEMO", 70, 520);
+  text(cr, clips.get("alph"), "PLAY", 550, 520);
+}
+
+void top10_dialog(cairo_t* cr, Clips& clips) {
+  tiled_background(cr, clips);
+  const OClip* caption = clips.get("alph4");
+  const OClip* button = clips.get("alph");
+  text(cr, clips.get("alph3"), "TOP 10", 260, 17);
+  const std::string subtitle = "ADVANCED MIX  SHOOTOUT  EASYRIDE";
+  const OBitmap* zero = frame_of(caption, 0);
+  text(cr, caption, subtitle,
+       std::trunc((zero ? zero->Width() : 0) * 0.5 + (780 - text_width(caption, subtitle)) * 0.5), 90);
+  const char* names[] = {"MARGARETHE WILLOWBROOK-AY", "TOLVERN", "ANONYMOUS", "PLAYER ONE"};
+  const char* scores[] = {"   12450", "    9870", "     640", "     210"};
+  for (int row = 0; row < 10; ++row) {
+    const int y = 135 + 37 * row;
+    text(cr, caption, row < 4 ? names[row] : "NOBODY", 40, y);
+    text(cr, caption, row < 4 ? scores[row] : "       0", 575, y);
+  }
+  text(cr, button, "PUBLISH", 10, 545);
+  text(cr, button, "PLAY", 350, 545);
+  text(cr, button, "CLEAR", 570, 545);
+}
+
+// A picture of the help text: the text's canvas is keyed on its
+// background, so the key-coloured surround does not show.
+void blit_keyed(cairo_t* cr, const OBitmap* f, double x, double y, Rgb key) {
+  if (!f) return;
+  cairo_surface_t* s = bitmap_surface(*f);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int row = 0; row < f->Height(); ++row)
+    for (int col = 0; col < f->Width(); ++col) {
+      uint32_t px;
+      unsigned char* at = data + static_cast<ptrdiff_t>(row) * stride + col * 4;
+      std::copy_n(at, 4, reinterpret_cast<unsigned char*>(&px));
+      if ((px & 0xFFFFFF) == key) std::fill_n(at, 4, 0);
+    }
+  cairo_surface_mark_dirty(s);
+  cairo_set_source_surface(cr, s, x + f->m_OffsetX, y + f->m_OffsetY);
+  cairo_paint(cr);
+  cairo_surface_destroy(s);
+}
+
+// Help-text words at a baseline, in the help screen's face: bold or not.
+double words(cairo_t* cr, const char* s, double x, double baseline, Rgb colour, double px, bool bold,
+             bool italic = false) {
+  cairo_select_font_face(cr, "Liberation Sans", italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, px);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, s, &e);
+  set_rgb(cr, colour);
+  cairo_move_to(cr, x, baseline);
+  cairo_show_text(cr, s);
+  return e.x_advance;
 }
 
 void help_dialog(cairo_t* cr, Clips& clips) {
@@ -208,25 +313,36 @@ void help_dialog(cairo_t* cr, Clips& clips) {
     blit(cr, frame_of(clips.get("bt4"), 2), tx, 70 + up->Height() + 60);
   }
   // The help text itself is drawn by the program with a system face; a
-  // stand-in shows its colours on the frame.
+  // stand-in shows its colours on the page: 14-point words in the text
+  // colour, headings as inverse words whose letters show the page.
+  const double left = 13, size = 18.7;
   cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, 22);
-  const char* lines[] = {"Vorlix", "Launch cubes from the edge of the board. Four or more cubes of",
-                         "one colour that touch side by side explode and score."};
-  for (int i = 0; i < 3; ++i) {
-    if (i == 1) {
-      cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-      cairo_set_font_size(cr, 18.7);
-    }
-    const double y = 110 + 28 * i;
-    set_rgb(cr, 0x326FBA);
-    cairo_move_to(cr, 29, y + 1);
-    cairo_show_text(cr, lines[i]);
-    set_rgb(cr, 0x0A0AD2);
-    cairo_move_to(cr, 28, y);
-    cairo_show_text(cr, lines[i]);
+  cairo_set_font_size(cr, 37.3);
+  cairo_text_extents_t title;
+  cairo_text_extents(cr, "VORLIX", &title);
+  words(cr, "VORLIX", left + (697 - title.x_advance) / 2, 120, palette::kHelpText, 37.3, true);
+  const char* motto = "Push the cubes, match the colours, clear the board.";
+  cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t m;
+  cairo_text_extents(cr, motto, &m);
+  words(cr, motto, left + (697 - m.x_advance) / 2, 144, palette::kHelpText, size, false, true);
+  double x = left;
+  for (const char* w : {"THE", "BOARD"}) {
+    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, w, &e);
+    cairo_rectangle(cr, x, 174, e.x_advance, 22);
+    set_rgb(cr, palette::kHelpText);
+    cairo_fill(cr);
+    x += words(cr, w, x, 190, palette::kHelpPage, size, true) + 5;
   }
-  for (int c = 1; c <= 6; ++c) blit(cr, clips.cube(0, c), 28 + 44 * (c - 1), 200);
+  const char* lines[] = {"The board has 13 x 13 squares. The outer ring is the launch lane; the inner 11 x",
+                         "11 squares are the play area. A new game starts with 61 cubes set out like a",
+                         "chessboard, in these colours:"};
+  for (int i = 0; i < 3; ++i) words(cr, lines[i], left, 213 + 23 * i, palette::kHelpText, size, false);
+  blit_keyed(cr, frame_of(clips.get("hp1"), 0), left + 25, 263, palette::kHelpPanel);
   blit(cr, frame_of(clips.get("hlp6"), 0), 3, 510);
   blit(cr, frame_of(clips.get("hlp0"), 1), 5, 510);
   blit(cr, frame_of(clips.get("hlp4"), 0), 185, 510);
@@ -234,22 +350,26 @@ void help_dialog(cairo_t* cr, Clips& clips) {
   text(cr, button, "PLAY!", std::trunc((780 - text_width(button, "PLAY!")) * 0.5 + 280), 550);
 }
 
-void name_dialog(cairo_t* cr, Clips& clips) {
+// A qualifying score: the name field under its caption.
+void game_over_dialog(cairo_t* cr, Clips& clips) {
   tiled_background(cr, clips);
-  centred(cr, clips.get("alph3"), "GAME OVER!", 390, 30);
-  centred(cr, clips.get("alph3"), "00012450", 390, 200);
-  text(cr, clips.get("alph2"), "ENTER YOUR NAME", 200, 320);
-  const OBitmap* field = frame_of(clips.get("bt0"), 1);
+  const OClip* title = clips.get("alph3");
+  const OClip* caption = clips.get("alph4");
+  text(cr, title, "GAME OVER!", 185, 30);
+  title_centred(cr, title, "YOUR SCORE", 150);
+  title_centred(cr, title, "00012450", 230);
+  const OBitmap* field = frame_of(clips.get("bt0"), 0);
   if (field) {
-    const double fx = (780 - field->Width()) / 2;
+    const int fx = (780 - field->Width()) / 2;
     blit(cr, field, fx, 390);
     cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 24);
     set_rgb(cr, 0xFFFF00);
     cairo_move_to(cr, fx + 15, 390 + 34);
-    cairo_show_text(cr, "Player One");
+    cairo_show_text(cr, "Anonymous");
+    centred(cr, caption, " ENTER YOUR NAME", 390, 320);
   }
-  text(cr, clips.get("alph"), "OK", 360, 555);
+  text(cr, clips.get("alph"), "CONTINUE", 245, 525);
 }
 
 }  // namespace
@@ -294,8 +414,10 @@ std::vector<Mockup> draw_mockups(const std::string& data_dir) {
       {"main screen (skins 0)", 800, [&](cairo_t* cr) { main_screen(cr, clips, false); }},
       {"main screen (mixed skins, UNDO shown)", 800, [&](cairo_t* cr) { main_screen(cr, clips, true); }},
       {"options dialog", 780, [&](cairo_t* cr) { options_dialog(cr, clips); }},
+      {"pick-game dialog", 780, [&](cairo_t* cr) { pick_game_dialog(cr, clips); }},
+      {"Top-10 dialog", 780, [&](cairo_t* cr) { top10_dialog(cr, clips); }},
       {"help dialog", 780, [&](cairo_t* cr) { help_dialog(cr, clips); }},
-      {"game-over dialog", 780, [&](cairo_t* cr) { name_dialog(cr, clips); }},
+      {"game-over dialog", 780, [&](cairo_t* cr) { game_over_dialog(cr, clips); }},
   };
   for (const auto& scene : scenes) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, scene.width, 600);
