@@ -4,3 +4,5 @@
 // before the sound player puts its line back.
 OSound SoundPlayer;
 OMusic MusicPlayer;
+
+int MusicOn = 1;

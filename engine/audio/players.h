@@ -9,3 +9,7 @@
 
 extern OSound SoundPlayer;
 extern OMusic MusicPlayer;
+
+// The "Music" setting: non-zero while background music is on. The window
+// starts a track when it is in front, and a resumed game starts one.
+extern int MusicOn;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class OClip;
+class OEngine;
 
 // No exploded cube is still fading out.
 extern uint8_t BoardSettled;
@@ -35,3 +36,30 @@ extern OClip* GameSparkleClip;
 // without a running game (tests, tools) wants.
 extern bool (*ExplodeEffectQuery)();
 bool ExplodeEffectOn();
+
+// Ticks of the running game since its last move settled; the demo player
+// and the replay act only once more than 45 have passed.
+extern int FramesSinceMove;
+// A move record's first 14 values are logged; its new-cubes flag follows
+// when the move settles.
+extern uint8_t MoveLogged;
+// The controller rebuilds its sprites for a new, loaded or demo game
+// without presenting the half-built screen.
+extern uint8_t QuietApply;
+// The edge buttons are built and have not been removed since.
+extern uint8_t EdgeButtonsBuilt;
+
+// The final miss countdown that the Arcade tick showed last, and whether
+// it has been taken yet (once per program run).
+struct FinalCountMemo {
+  int m_Value = 0;
+  uint8_t m_Taken = 0;
+};
+extern FinalCountMemo ArcadeFinalCountMemo;
+
+// The score the game's score text showed last, shared by every game object.
+extern int LastShownScore;
+
+// The running game's options dialog: made and deleted by the game layer,
+// null while no game layer has one.
+extern OEngine* GameOptionsWnd;
