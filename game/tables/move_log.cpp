@@ -67,6 +67,12 @@ bool MoveLogReader::Read(int32_t& value) {
   return true;
 }
 
+bool MoveLogReader::AtEnd() const {
+  for (size_t pos = m_Pos; pos < m_Text.size(); ++pos)
+    if (!is_space(m_Text[pos])) return false;
+  return true;
+}
+
 void MoveRecord::AppendLaunch(MoveLog& log) const {
   log.insert(log.end(), {static_cast<int32_t>(MoveLogRecord::Move), Count, maxcount, Side, Row, Col,
                          CurrentTop, CurrentBottom, CurrentLeft, CurrentRight, NextTop, NextBottom,

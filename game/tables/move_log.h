@@ -68,6 +68,8 @@ class MoveLogReader {
 
   bool Read(int32_t& value);
   bool Failed() const { return m_Failed; }
+  // Nothing but white space is left to read.
+  bool AtEnd() const;
   // Marks the log damaged: a record or header value out of range ends the
   // reading as a missing value would.
   void Fail() { m_Failed = true; }

@@ -229,11 +229,11 @@ void HostFixture::Key(int vk) {
 
 void HostFixture::SetForeground(bool foreground) { plat::headless::set_foreground(foreground); }
 
+// The virtual clock stays where it is: the game counts the elapsed time it
+// is given, and moving the clock would wake the music player's worker on
+// every tick.
 void HostFixture::Tick(int count, int elapsed) {
-  for (int i = 0; i < count; ++i) {
-    plat::headless::advance(static_cast<uint32_t>(elapsed));
-    m_Host->Tick(elapsed);
-  }
+  for (int i = 0; i < count; ++i) m_Host->Tick(elapsed);
 }
 
 bool HostFixture::TickUntilSettled(int most_ticks) {

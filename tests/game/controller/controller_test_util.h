@@ -1,0 +1,121 @@
+#pragma once
+
+// Helpers for driving the game controller through its host: the edge
+// buttons on offer, the "UNDO" text, the counters as numbers, and checks of
+// the move log's newest records.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/cliptext/clip_num.h"
+#include "engine/cliptext/clip_string.h"
+#include "game/board/board_types.h"
+#include "game/board/edge_button.h"
+#include "game/board/game_field.h"
+#include "game/controller/vorlix_game.h"
+#include "game/tables/move_log.h"
+#include "tests/game/host/game_host_fixture.h"
+#include "tests/support/reference_rng.h"
+
+namespace controller_test {
+
+using SpaceVorlix::AGameField;
+using SpaceVorlix::AVorlixGame;
+using SpaceVorlix::EdgeLaunch;
+using SpaceVorlix::MoveLog;
+
+constexpr size_t kHeaderValues = 190;
+constexpr size_t kMoveValues = 15;
+constexpr size_t kWaveHeadValues = 4;
+
+// Every edge position that carries a button, in the order top, left, right,
+// bottom.
+inline std::vector<EdgeLaunch> offered_edges(AVorlixGame& game) {
+  std::vector<EdgeLaunch> edges;
+  for (int side : {BoardSide::Up, BoardSide::Left, BoardSide::Right, BoardSide::Down})
+    for (int p = 1; p <= 11; ++p)
+      if (game.EdgeButton(side, p)) edges.push_back(EdgeLaunch::Of(side, p));
+  return edges;
+}
+
+inline int button_count(AVorlixGame& game) { return static_cast<int>(offered_edges(game).size()); }
+
+// A left click at the centre of a text.
+inline void click_text(host_test::HostFixture& f, const AClipString& text) {
+  f.Click(text.m_X + text.m_Width / 2, text.m_Y + text.m_Height / 2);
+}
+
+inline bool undo_offered(const AVorlixGame& game) {
+  return game.m_UndoText && game.m_UndoText->m_Visible && !game.m_UndoText->m_Flying && game.m_SnapshotAvailable;
+}
+
+// What a counter shows.
+inline int shown(const AClipNum* counter) { return counter ? counter->m_Value : -1; }
+
+// Whatever the player's board holds that a restore must bring back.
+struct BoardState {
+  std::vector<std::string> picture;
+  int count = 0, maxcount = 0, final_count = 0, score = 0, new_cubes = 0;
+  int colours[8] = {};
+  size_t log_size = 0;
+  int new_cubes_due = 0;
+
+  bool operator==(const BoardState&) const = default;
+};
+
+inline BoardState state_of(host_test::HostFixture& f) {
+  BoardState s;
+  AVorlixGame& game = *f.Game();
+  s.picture = f.Picture();
+  s.log_size = game.m_MoveLog.size();
+  s.new_cubes_due = NewCubesDue;
+  if (const AGameField* b = game.m_Board) {
+    s.count = b->Count;
+    s.maxcount = b->maxcount;
+    s.final_count = b->FinalCount;
+    s.score = b->Score;
+    s.new_cubes = b->NewCubes;
+    const int colours[8] = {b->m_CurrentUp, b->m_CurrentDown, b->m_CurrentLeft, b->m_CurrentRight,
+                            b->m_NextUp,    b->m_NextDown,    b->m_NextLeft,    b->m_NextRight};
+    std::copy(std::begin(colours), std::end(colours), std::begin(s.colours));
+  }
+  return s;
+}
+
+inline std::string picture_text(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+// The log's values from `from` on are one move's record, followed by the
+// wave it brought, if any. A wave places one cube per cell until NewCubes
+// are placed or the play area is full; none when the game was over. Each
+// placed cube stands on the board now.
+inline void expect_move_records(const MoveLog& log, size_t from, AVorlixGame& game, bool game_ended) {
+  ASSERT_GE(log.size(), from + kMoveValues);
+  EXPECT_EQ(log[from], 0);
+  const int32_t flag = log[from + kMoveValues - 1];
+  EXPECT_TRUE(flag == 0 || flag == 1);
+  const size_t after = from + kMoveValues;
+  if (log.size() == after) return;
+  ASSERT_EQ(flag, 1) << "a wave follows only a move that brought one";
+  ASSERT_GE(log.size(), after + kWaveHeadValues);
+  EXPECT_EQ(log[after], 1);
+  const size_t tail = log.size() - after - kWaveHeadValues;
+  ASSERT_EQ(tail % 3, 0u);
+  const int placed = static_cast<int>(tail / 3);
+  const int new_cubes = log[after + 3];
+  const AGameField* board = game.m_Board;
+  const int empty_now = board ? board->CountEmptyCells() : 121;
+  if (!(placed == 0 && game_ended)) EXPECT_EQ(placed, std::min(new_cubes, empty_now + placed));
+  for (int i = 0; i < placed && board; ++i) {
+    const size_t at = after + kWaveHeadValues + 3 * static_cast<size_t>(i);
+    const SpaceVorlix::ACube* cube = board->CubeAt(log[at], log[at + 1]);
+    ASSERT_NE(cube, nullptr) << "wave cube " << i;
+  }
+}
+
+}  // namespace controller_test
