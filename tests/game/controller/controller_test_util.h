@@ -110,7 +110,9 @@ inline void expect_move_records(const MoveLog& log, size_t from, AVorlixGame& ga
   const int new_cubes = log[after + 3];
   const AGameField* board = game.m_Board;
   const int empty_now = board ? board->CountEmptyCells() : 121;
-  if (!(placed == 0 && game_ended)) EXPECT_EQ(placed, std::min(new_cubes, empty_now + placed));
+  if (!(placed == 0 && game_ended)) {
+    EXPECT_EQ(placed, std::min(new_cubes, empty_now + placed));
+  }
   for (int i = 0; i < placed && board; ++i) {
     const size_t at = after + kWaveHeadValues + 3 * static_cast<size_t>(i);
     const SpaceVorlix::ACube* cube = board->CubeAt(log[at], log[at + 1]);

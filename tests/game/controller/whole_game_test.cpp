@@ -135,12 +135,16 @@ class WholeGameTest : public ::testing::TestWithParam<GameCase> {
       }
       reached_end = true;
       EXPECT_EQ(f.Picture(), final_picture) << picture_text(f.Picture()) << "\n" << picture_text(final_picture);
-      if (c.mode != PlayMode::Arcade) EXPECT_EQ(board->Score, final_score);
+      if (c.mode != PlayMode::Arcade) {
+        EXPECT_EQ(board->Score, final_score);
+      }
     }
     ASSERT_TRUE(reached_end);
     f.Click(300, 300);
     EXPECT_FALSE(game.m_Replaying);
-    if (final_state == GameState::Over) EXPECT_EQ(f.Picture(), final_picture);
+    if (final_state == GameState::Over) {
+      EXPECT_EQ(f.Picture(), final_picture);
+    }
   }
 
   host_test::HostFixture f;
