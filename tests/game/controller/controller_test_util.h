@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/config/config.h"
+#include "engine/config/keyed_file.h"
+#include "generated/vorlix_keys.h"
+#include "game/host/game_host.h"
+#include "game/running/game_state.h"
+
 #include "engine/cliptext/clip_num.h"
 #include "engine/cliptext/clip_string.h"
 #include "game/board/board_types.h"
@@ -118,6 +124,60 @@ inline void expect_move_records(const MoveLog& log, size_t from, AVorlixGame& ga
     const SpaceVorlix::ACube* cube = board->CubeAt(log[at], log[at + 1]);
     ASSERT_NE(cube, nullptr) << "wave cube " << i;
   }
+}
+
+// A launch at a random offered edge, run until the move has settled; false
+// when no button is offered.
+inline bool play_move(host_test::HostFixture& f, test_rng::Rng& rng) {
+  const std::vector<EdgeLaunch> edges = offered_edges(*f.Game());
+  if (edges.empty()) return false;
+  const EdgeLaunch pick = edges[static_cast<size_t>(rng.below(static_cast<int>(edges.size())))];
+  if (!f.ClickEdge(pick.side, pick.Position())) return false;
+  return f.TickUntilSettled();
+}
+
+inline bool game_over_shown(host_test::HostFixture& f) {
+  return f.Host().m_State == MainScreenState::GameOverShown;
+}
+
+// Plays random moves until the game-over text shows; the moves made.
+inline int play_to_game_over(host_test::HostFixture& f, test_rng::Rng& rng, int most_moves = 3000) {
+  int moves = 0;
+  while (moves < most_moves && !game_over_shown(f) && play_move(f, rng)) ++moves;
+  return moves;
+}
+
+// Starts the replay of the finished game and runs it until its last record
+// has been applied and that move has arrived (run by hand: the replayed
+// game's end starts the replay again in the tick where it settles). False
+// when the replay stopped or never got there.
+inline bool replay_to_last_record(host_test::HostFixture& f, int most_ticks = 400000) {
+  AVorlixGame& game = *f.Game();
+  f.Host().m_State = MainScreenState::Playing;
+  game.StartReplay(true);
+  for (int i = 0; i < most_ticks && game.m_Replaying; ++i) {
+    f.Tick();
+    AGameField* board = game.m_Board;
+    if (!game.m_Replaying || !game.m_ReplayReader || !game.m_ReplayReader->AtEnd() || !board) continue;
+    for (int t = 0; t < 1000 && board->m_MoveRunning; ++t) {
+      board->Tick(host_test::kTick);
+      f.Host().OEngine::Tick(host_test::kTick);
+    }
+    return true;
+  }
+  return false;
+}
+
+// The save file of a kind and mode as a document; empty when unreadable.
+inline OConfig read_save(const std::string& path) {
+  OConfig document;
+  std::string text;
+  if (ReadKeyedFile(path, text, vorlix_keys::kSettings)) document.Parse(text);
+  return document;
+}
+
+inline bool write_save(const std::string& path, const std::string& text) {
+  return WriteKeyedFile(path, text, vorlix_keys::kSettings);
 }
 
 }  // namespace controller_test

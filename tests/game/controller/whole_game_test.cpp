@@ -43,7 +43,6 @@ const GameCase kCases[] = {
 
 constexpr int kMostMoves = 2000;
 constexpr int kUndoEvery = 7;
-constexpr int kMostReplayTicks = 400000;
 
 class WholeGameTest : public ::testing::TestWithParam<GameCase> {
  protected:
@@ -112,34 +111,18 @@ class WholeGameTest : public ::testing::TestWithParam<GameCase> {
     return moves;
   }
 
-  // Replays the finished game: once its last record is applied the board,
-  // and outside Arcade the score, are the final ones; a click then ends the
-  // replay and brings the finished game back. The end of the replayed game
-  // starts the replay again in the tick where its last move settles, so
-  // that move is run to its arrival here, as the game's tick would.
+  // Once the replay's last record is applied the board, and outside Arcade
+  // the score, are the final ones; a click then ends the replay and brings
+  // the finished game back.
   void ReplayAndCheck(const GameCase& c, const std::vector<std::string>& final_picture, int final_score,
                       int final_state) {
     AVorlixGame& game = *f.Game();
-    f.Host().m_State = MainScreenState::Playing;
-    game.StartReplay(true);
-    ASSERT_TRUE(game.m_Replaying);
-    bool reached_end = false;
-    for (int i = 0; i < kMostReplayTicks && !reached_end; ++i) {
-      f.Tick();
-      ASSERT_TRUE(game.m_Replaying) << "the replay ended before its last record";
-      AGameField* board = game.m_Board;
-      if (!game.m_ReplayReader || !game.m_ReplayReader->AtEnd() || !board) continue;
-      for (int t = 0; t < 1000 && board->m_MoveRunning; ++t) {
-        board->Tick(host_test::kTick);
-        f.Host().OEngine::Tick(host_test::kTick);
-      }
-      reached_end = true;
-      EXPECT_EQ(f.Picture(), final_picture) << picture_text(f.Picture()) << "\n" << picture_text(final_picture);
-      if (c.mode != PlayMode::Arcade) {
-        EXPECT_EQ(board->Score, final_score);
-      }
+    ASSERT_TRUE(replay_to_last_record(f)) << "the replay ended before its last record";
+    EXPECT_EQ(f.Picture(), final_picture) << picture_text(f.Picture()) << "\n" << picture_text(final_picture);
+    if (c.mode != PlayMode::Arcade) {
+      ASSERT_NE(game.m_Board, nullptr);
+      EXPECT_EQ(game.m_Board->Score, final_score);
     }
-    ASSERT_TRUE(reached_end);
     f.Click(300, 300);
     EXPECT_FALSE(game.m_Replaying);
     if (final_state == GameState::Over) {
