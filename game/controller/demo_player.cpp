@@ -52,6 +52,9 @@ void AVorlixGame::StartDemo(bool take_snapshot) {
   // A player's move in flight: the snapshot taken before its launch is the
   // game to come back to; one taken now would hold the move half made.
   if (KeepsPlayersSnapshot()) take_snapshot = false;
+  // Nor does that move's record wait for its flag any more: the demo's
+  // moves log nothing.
+  MoveLogged = 0;
   ShowPanel(false);
   m_MoveInFlight = 0;
   AVorlixWnd::StartDemo(take_snapshot);

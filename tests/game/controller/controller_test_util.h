@@ -20,6 +20,7 @@
 #include "game/board/board_types.h"
 #include "game/board/edge_button.h"
 #include "game/board/game_field.h"
+#include "game/cubes/cube_sprites.h"
 #include "game/controller/vorlix_game.h"
 #include "game/tables/move_log.h"
 #include "tests/game/host/game_host_fixture.h"
@@ -124,6 +125,40 @@ inline void expect_move_records(const MoveLog& log, size_t from, AVorlixGame& ga
     const SpaceVorlix::ACube* cube = board->CubeAt(log[at], log[at + 1]);
     ASSERT_NE(cube, nullptr) << "wave cube " << i;
   }
+}
+
+// Replaces the running board's cubes by the picture's (rows 1 to 11 top
+// down, '1' to '6' a colour, anything else empty), every side offering
+// `colour` now and next; the colours in play are those of the picture and
+// the sides; the edge buttons are built anew and nothing fades.
+inline void set_board(AVorlixGame& game, const std::vector<std::string>& picture, int colour) {
+  AGameField& b = *game.m_Board;
+  b.ClearBoard();
+  std::fill(std::begin(b.m_InPlay), std::end(b.m_InPlay), 0);
+  for (size_t r = 0; r < picture.size(); ++r) {
+    for (size_t c = 0; c < picture[r].size(); ++c) {
+      const char ch = picture[r][c];
+      if (ch < '1' || ch > '6') continue;
+      const int row = static_cast<int>(r) + 1, col = static_cast<int>(c) + 1, colour_here = ch - '0';
+      auto* cube = new SpaceVorlix::ACube;
+      cube->CopyFrom(CubePrototypes[static_cast<size_t>(colour_here - 1)]);
+      cube->m_Colour = colour_here;
+      cube->m_X = AGameField::CellX(*cube, col);
+      cube->m_Y = AGameField::CellY(*cube, row);
+      cube->m_VX = cube->m_VY = 0;
+      cube->m_Moving = 0;
+      b.m_Cells[static_cast<size_t>(AGameField::CellIndex(row, col))] = cube;
+      game.m_Screen->AddClip(cube);
+      b.m_InPlay[colour_here] = 1;
+    }
+  }
+  b.m_CurrentRight = b.m_CurrentLeft = b.m_CurrentUp = b.m_CurrentDown = colour;
+  b.m_NextRight = b.m_NextLeft = b.m_NextUp = b.m_NextDown = colour;
+  b.m_InPlay[colour] = 1;
+  game.RemoveEdgeButtons();
+  game.BuildEdgeButtons();
+  CubesFadingIn = 0;
+  BoardSettled = 1;
 }
 
 // A launch at a random offered edge, run until the move has settled; false

@@ -176,7 +176,12 @@ HostFixture::HostFixture() {
   m_WorkDir = pattern;
   std::error_code ec;
   m_OldDir = fs::current_path(ec).string();
-  for (const char* folder : {"clp", "wav"}) fs::create_directory_symlink(fs::path(data_dir()) / folder, fs::path(m_WorkDir) / folder);
+  // A link per file, so that a test can take one file away.
+  for (const char* folder : {"clp", "wav"}) {
+    fs::create_directory(fs::path(m_WorkDir) / folder);
+    for (const fs::directory_entry& file : fs::directory_iterator(fs::path(data_dir()) / folder))
+      fs::create_symlink(file.path(), fs::path(m_WorkDir) / folder / file.path().filename());
+  }
   fs::current_path(m_WorkDir);
   load_global_clips();
   auto* window = new HostWindow;

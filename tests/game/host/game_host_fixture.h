@@ -68,8 +68,8 @@ class TestHost : public AGameHost {
 
 class HostFixture {
  public:
-  // The game's working directory: a fresh folder with links to the data
-  // set, removed again at the end.
+  // The game's working directory: a fresh folder with links to the files
+  // of the data set's clp/ and wav/, removed again at the end.
   HostFixture();
   ~HostFixture();
   HostFixture(const HostFixture&) = delete;
