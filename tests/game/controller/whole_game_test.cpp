@@ -154,7 +154,7 @@ TEST_P(WholeGameTest, PlaysToGameOverAndReplaysToItsFinalBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindAndMode, WholeGameTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GameCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace controller_test
