@@ -58,6 +58,8 @@ struct KindMode {
   int kind, mode;
 };
 
+void PrintTo(const KindMode& c, std::ostream* os) { *os << "kind " << c.kind << " mode " << c.mode; }
+
 class SaveResumeTest : public SaveTest, public ::testing::WithParamInterface<KindMode> {};
 
 // Board, counters, colours, score, log and buttons come back in a new game
@@ -212,6 +214,8 @@ struct OptionsCase {
   std::vector<int> skins;
   int speed;
 };
+
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.text; }
 
 class OptionsFileTest : public SaveTest, public ::testing::WithParamInterface<OptionsCase> {};
 

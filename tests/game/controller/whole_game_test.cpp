@@ -41,6 +41,8 @@ const GameCase kCases[] = {
     {GameRules::AdvancedMix, PlayMode::Shootout, SkillLevel::Expert, EngineDrawMode::None, "AdvancedMixShootout"},
 };
 
+void PrintTo(const GameCase& c, std::ostream* os) { *os << c.name; }
+
 constexpr int kMostMoves = 2000;
 constexpr int kUndoEvery = 7;
 
