@@ -239,6 +239,9 @@ bool AVorlixGame::CheckGameEnd() {
     m_StoredState = GameState::Cleared;
     delete m_Board;
     m_Board = nullptr;
+    // Arcade ends a cleared board before its last cubes have faded; no move
+    // is under way on a board that is gone.
+    m_MoveInFlight = 0;
   }
   RemoveEdgeButtons();
   if (m_Demo) {
