@@ -10,12 +10,12 @@
 
 #include "engine/audio/players.h"
 #include "engine/clip/clip_anim.h"
+#include "engine/clip/star.h"
 #include "engine/cliptext/clip_string.h"
 #include "game/board/edge_button.h"
 #include "game/board/game_field.h"
 #include "game/controller/vorlix_game.h"
 #include "game/host/game_host.h"
-#include "engine/clip/star.h"
 #include "plat/rand.h"
 
 namespace SpaceVorlix {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/config/keyed_file.h"
-#include "game/flags/game_flags.h"
 #include "game/board/board_types.h"
+#include "game/flags/game_flags.h"
 #include "game/host/game_host.h"
 #include "game/running/game_wnd.h"
-#include "plat/files.h"
 #include "generated/vorlix_keys.h"
+#include "plat/files.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include "engine/cliptext/clip_fonts.h"
 #include "engine/cliptext/clip_string.h"
 #include "game/board/board_geometry.h"
-#include "game/flags/game_flags.h"
 #include "game/board/board_types.h"
 #include "game/board/edge_button.h"
 #include "game/board/game_field.h"
 #include "game/cubes/cube_sprites.h"
+#include "game/flags/game_flags.h"
 #include "game/tables/score_record.h"
 #include "game/tables/scores_table.h"
-#include "platform/headless/headless.h"
 #include "plat/rand.h"
 #include "plat/window.h"
+#include "platform/headless/headless.h"
 
 namespace host_test {
 
