@@ -30,16 +30,30 @@ tests/app/       bench/ tests/tools/
 tests/tools/     app/ bench/ tests/app/
 '
 
+# What a folder may include although its rule forbids the layer: the game's
+# test host (a headless host screen on the generated data set) serves the
+# game's tests, its fuzzers and its benchmark alike.
+allowed='
+bench/           tests/game/host/
+tests/fuzz/      tests/game/host/
+'
+
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 found=$(grep -rnE "$include" --include='*.h' --include='*.hpp' --include='*.c' --include='*.cc' \
           --include='*.cpp' --include='*.in' platform engine game widgets app tools bench tests 2>/dev/null |
-  awk -v rules="$rules" '
+  awk -v rules="$rules" -v allowed="$allowed" '
     BEGIN {
       n = split(rules, lines, "\n")
       for (i = 1; i <= n; i++) {
         if (split(lines[i], words, " ") < 2) continue
         dirs[++count] = words[1]
         forbidden[count] = lines[i]
+      }
+      n = split(allowed, lines, "\n")
+      for (i = 1; i <= n; i++) {
+        if (split(lines[i], words, " ") < 2) continue
+        allow_dirs[++allow_count] = words[1]
+        allow[allow_count] = lines[i]
       }
     }
     {
@@ -53,6 +67,12 @@ found=$(grep -rnE "$include" --include='*.h' --include='*.hpp' --include='*.c' -
       for (i = 1; i <= count; i++)
         if (index(file, dirs[i]) == 1 && (rule == 0 || length(dirs[i]) > length(dirs[rule]))) rule = i
       if (rule == 0) next
+      for (i = 1; i <= allow_count; i++) {
+        if (index(file, allow_dirs[i]) != 1) continue
+        k = split(allow[i], words, " ")
+        for (j = 2; j <= k; j++)
+          if (index(path, words[j]) == 1) next
+      }
       k = split(forbidden[rule], words, " ")
       for (j = 2; j <= k; j++)
         if (index(path, words[j]) == 1) { print $0; next }

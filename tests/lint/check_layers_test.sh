@@ -38,6 +38,8 @@ expect fail tests/engine/clip/x.cpp '#include "tests/game/game_test_util.h"'
 expect fail tests/platform/common/x.cpp '#include "engine/clip/clip.h"'
 expect fail tests/fuzz/x.cpp '#include "app/main_wnd.h"'
 expect fail tests/fuzz/x.cpp '#include "tools/clp/clp_writer.h"'
+expect fail bench/game/x.cpp '#include "tests/game/controller/controller_test_util.h"'
+expect fail tests/fuzz/x.cpp '#include "tests/game/controller/controller_test_util.h"'
 
 expect pass engine/clip/x.cpp '#include "plat/window.h"'
 expect pass engine/cliptext/x.cpp '#include "engine/clip/star.h"'
@@ -50,6 +52,9 @@ expect pass tests/game/board/x.cpp '#include "tests/game/game_test_util.h"'
 expect pass tests/engine/image/x.cpp '#include "tools/clp/clp_writer.h"'
 expect pass tests/app/x.cpp '#include "game/board/game_field.h"'
 expect pass tests/fuzz/x.cpp '#include "game/tables/move_log.h"'
+expect pass bench/game/x.cpp '#include "tests/game/host/game_host_fixture.h"'
+expect pass tests/fuzz/x.cpp '#include "game/controller/vorlix_game.h"'
+expect pass tests/fuzz/x.cpp '#include "tests/game/host/game_host_fixture.h"'
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures case(s) judged wrongly"
