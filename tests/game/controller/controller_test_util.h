@@ -184,13 +184,15 @@ inline int play_to_game_over(host_test::HostFixture& f, test_rng::Rng& rng, int 
 
 // Starts the replay of the finished game and runs it until its last record
 // has been applied and that move has arrived (run by hand: the replayed
-// game's end starts the replay again in the tick where it settles). False
-// when the replay stopped or never got there.
+// game's end starts the replay again in the tick where it settles). The
+// pause between records is skipped: each record comes as soon as the board
+// is still. False when the replay stopped or never got there.
 inline bool replay_to_last_record(host_test::HostFixture& f, int most_ticks = 400000) {
   AVorlixGame& game = *f.Game();
   f.Host().m_State = MainScreenState::Playing;
   game.StartReplay(true);
   for (int i = 0; i < most_ticks && game.m_Replaying; ++i) {
+    FramesSinceMove = std::max(FramesSinceMove, AVorlixGame::kTicksBetweenMoves + 1);
     f.Tick();
     AGameField* board = game.m_Board;
     if (!game.m_Replaying || !game.m_ReplayReader || !game.m_ReplayReader->AtEnd() || !board) continue;

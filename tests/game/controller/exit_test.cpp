@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "controller_test_util.h"
 #include "platform/headless/headless.h"
@@ -14,15 +16,28 @@
 namespace controller_test {
 namespace {
 
-// The boxes shown, on stderr, where the death test reads them.
-void print_message_boxes() {
+std::string work_dir;
+
+// The boxes shown, on stderr, where the death test reads them; and the
+// child's folder, which its fixture does not live to remove.
+void at_exit() {
   for (const auto& box : plat::headless::records().message_boxes)
     std::fprintf(stderr, "[box caption='%s'] %s\n", box.caption.c_str(), box.text.c_str());
+  std::error_code ec;
+  std::filesystem::remove_all(work_dir, ec);
 }
 
+void prepare_exit(const host_test::HostFixture& f) {
+  work_dir = f.WorkDir();
+  std::atexit(at_exit);
+}
+
+// The child runs the test again from its start, in a folder of its own:
+// a forked copy of this process could inherit a lock the music player's
+// worker held at the fork.
 class ExitTest : public ::testing::Test {
  protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
   host_test::HostFixture f;
 };
@@ -31,7 +46,7 @@ TEST_F(ExitTest, AMissingSparkleClipEndsTheProgram) {
   std::filesystem::remove("clp/gst.clp");
   EXPECT_EXIT(
       {
-        std::atexit(print_message_boxes);
+        prepare_exit(f);
         f.StartGame(GameRules::Unicolor, PlayMode::Strategy);
       },
       ::testing::ExitedWithCode(255), "\\[box caption=''\\] File expl.clp not found! Please reinstall");
@@ -41,7 +56,7 @@ TEST_F(ExitTest, AMissingBorderClipEndsTheProgram) {
   std::filesystem::remove("clp/gbv3_0.clp");
   EXPECT_EXIT(
       {
-        std::atexit(print_message_boxes);
+        prepare_exit(f);
         f.StartGame(GameRules::Unicolor, PlayMode::Strategy);
       },
       ::testing::ExitedWithCode(255), "\\[box caption=''\\] Error: file clp/gbv3_0.clp not found!");
@@ -55,7 +70,7 @@ TEST_F(ExitTest, AMissingBorderClipOfAChosenSkinEndsTheProgram) {
   f.Options()->m_Frames[1] = 2;
   EXPECT_EXIT(
       {
-        std::atexit(print_message_boxes);
+        prepare_exit(f);
         f.CloseOptions(0);
       },
       ::testing::ExitedWithCode(255), "Error: file clp/gbh1_2.clp not found!");
@@ -71,7 +86,7 @@ TEST_F(ExitTest, TheOptionsClosingWithOkWithoutADialogEndsTheProgram) {
   f.Game()->OnChildClosed(nullptr, 1);
   EXPECT_EXIT(
       {
-        std::atexit(print_message_boxes);
+        prepare_exit(f);
         f.Game()->OnChildClosed(nullptr, 0);
       },
       ::testing::ExitedWithCode(255), "\\[box caption=''\\] Internal error!!!");

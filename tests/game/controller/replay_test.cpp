@@ -220,6 +220,28 @@ TEST_F(ReplayTest, AWaveThatFoundFewerEmptyCellsIsReadToItsEnd) {
   EXPECT_EQ(game.m_Board->Count, 10);
 }
 
+// A record comes only once more than 45 ticks have passed since the last
+// move settled.
+TEST_F(ReplayTest, ARecordWaitsFor46TicksAfterAMoveSettled) {
+  StartPlayersGame();
+  MoveLog log = header_log(kSomeCubes);
+  move(BoardSide::Up, 4).Append(log);
+  move(BoardSide::Up, 5).Append(log);
+  AVorlixGame& game = *f.Game();
+  game.m_OldGame = SpaceVorlix::move_log::to_text(log);
+  game.StartReplay(true);
+  std::vector<int> launches, settles;
+  for (int tick = 0; tick < kStepTicks && launches.size() < 2; ++tick) {
+    const bool before = game.m_MoveInFlight;
+    f.Tick();
+    if (!before && game.m_MoveInFlight) launches.push_back(tick);
+    if (before && !game.m_MoveInFlight) settles.push_back(tick);
+  }
+  ASSERT_EQ(launches.size(), 2u);
+  ASSERT_GE(settles.size(), 1u);
+  EXPECT_EQ(launches[1] - settles[0], AVorlixGame::kTicksBetweenMoves + 1);
+}
+
 // The replay runs at the player's present speed, whatever its header says.
 TEST_F(ReplayTest, TheReplayRunsAtThePlayersSpeed) {
   StartPlayersGame();

@@ -47,6 +47,18 @@ class SaveTest : public ::testing::Test {
     for (int i = 0; i < moves && !game_over_shown(f); ++i) ASSERT_TRUE(play_move(f, rng));
   }
 
+  // The save folder and the finished game's log stay behind for a look
+  // when VORLIX_TEST_SAVE_DIR is set.
+  void TearDown() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("Save_") + test->test_suite_name() + "_" + test->name();
+    for (char& ch : name)
+      if (ch == '/') ch = '_';
+    std::vector<std::string> logs;
+    if (f.Game() && !f.Game()->m_OldGame.empty()) logs.push_back(f.Game()->m_OldGame);
+    f.KeepFiles(name, logs);
+  }
+
   std::string SaveFile(int kind, int mode) const {
     return "save/Vorlix_" + std::to_string(kind) + "_" + std::to_string(mode) + ".sav";
   }
@@ -92,10 +104,8 @@ TEST_P(SaveResumeTest, AGameSavedMidwayComesBackAndPlaysToItsEnd) {
   play_to_game_over(f, rng);
   ASSERT_TRUE(game_over_shown(f));
   const std::vector<std::string> final_picture = f.Picture();
-  const std::string old_game = f.Game()->m_OldGame;
   ASSERT_TRUE(replay_to_last_record(f));
   EXPECT_EQ(f.Picture(), final_picture);
-  f.KeepFiles("SaveResume_" + std::to_string(c.kind) + "_" + std::to_string(c.mode), {old_game});
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndModes, SaveResumeTest,
@@ -131,7 +141,6 @@ TEST_F(SaveTest, TheTop10TableAndTheOldGameSurviveAReload) {
   EXPECT_TRUE(f.Game()->m_OldGameAvailable);
   // The game-over dialog asked for a new game before the save.
   EXPECT_TRUE(NewGameRequested);
-  f.KeepFiles("SaveTop10", {old_game});
 }
 
 // With autosave off a new game starts; level, score display, tables, old

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controller_test_util.h"
+#include "engine/audio/players.h"
 #include "plat/window.h"
 
 namespace controller_test {
@@ -74,6 +75,19 @@ TEST_F(StatesTest, PauseTwiceStaysPausedAndAnotherKeyResumes) {
   f.RightClick(300, 300);
   EXPECT_TRUE(game.m_Paused);
   EXPECT_TRUE(game.m_PausedText->m_IdleWobble) << "a new set";
+}
+
+// A pause stops the music; resuming starts a random track while music is
+// on, and none while it is off.
+TEST_F(StatesTest, ResumePlaysMusicOnlyWhileMusicIsOn) {
+  StartArcade();
+  EXPECT_TRUE(MusicPlayer.m_Playing);
+  f.Key(plat::vk::Pause);
+  EXPECT_FALSE(MusicPlayer.m_Playing);
+  MusicOn = 0;
+  f.Key('Q');
+  EXPECT_FALSE(f.Game()->m_Paused);
+  EXPECT_FALSE(MusicPlayer.m_Playing);
 }
 
 TEST_F(StatesTest, OnlyArcadePauses) {

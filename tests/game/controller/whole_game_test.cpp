@@ -23,10 +23,10 @@ struct GameCase {
 };
 
 const GameCase kCases[] = {
-    {GameRules::Unicolor, PlayMode::Strategy, SkillLevel::Easyride, EngineDrawMode::Dirty, "UnicolorStrategy"},
+    {GameRules::Unicolor, PlayMode::Strategy, SkillLevel::Easyride, EngineDrawMode::None, "UnicolorStrategy"},
     {GameRules::Unicolor, PlayMode::Arcade, SkillLevel::Novice, EngineDrawMode::None, "UnicolorArcade"},
     {GameRules::Unicolor, PlayMode::Sniper, SkillLevel::Expert, EngineDrawMode::None, "UnicolorSniper"},
-    {GameRules::Unicolor, PlayMode::Shootout, SkillLevel::Master, EngineDrawMode::None, "UnicolorShootout"},
+    {GameRules::Unicolor, PlayMode::Shootout, SkillLevel::Master, EngineDrawMode::Dirty, "UnicolorShootout"},
     {GameRules::Quadcolor, PlayMode::Strategy, SkillLevel::Novice, EngineDrawMode::None, "QuadcolorStrategy"},
     {GameRules::Quadcolor, PlayMode::Arcade, SkillLevel::Expert, EngineDrawMode::None, "QuadcolorArcade"},
     {GameRules::Quadcolor, PlayMode::Sniper, SkillLevel::Master, EngineDrawMode::None, "QuadcolorSniper"},

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/screen/clip_button.h"
 #include "game/board/board_types.h"
@@ -107,6 +111,23 @@ TEST_F(GameHostTest, ClicksReachTheGameOnlyWhilePlaying) {
   f.Host().m_State = MainScreenState::Playing;
   f.ClickEdge(BoardSide::Up, position);
   EXPECT_TRUE(game.m_MoveInFlight);
+}
+
+// With VORLIX_TEST_SAVE_DIR set, the save folder and the logs given stay
+// in a folder of the test's name.
+TEST_F(GameHostTest, KeptFilesGoWhereTheVariableSays) {
+  ASSERT_TRUE(f.StartGame(GameRules::Quadcolor, PlayMode::Sniper));
+  f.Game()->SaveGame();
+  const std::string kept = f.WorkDir() + "/kept";
+  ASSERT_EQ(setenv("VORLIX_TEST_SAVE_DIR", kept.c_str(), 1), 0);
+  f.KeepFiles("OneTest", {"1 2 3 "});
+  unsetenv("VORLIX_TEST_SAVE_DIR");
+  EXPECT_TRUE(std::filesystem::exists(kept + "/OneTest/Vorlix_1_2.sav"));
+  EXPECT_TRUE(std::filesystem::exists(kept + "/OneTest/Vorlix.sav"));
+  std::ifstream log(kept + "/OneTest/game_0.txt");
+  std::string text;
+  std::getline(log, text);
+  EXPECT_EQ(text, "1 2 3 ");
 }
 
 }  // namespace
