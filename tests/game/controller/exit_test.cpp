@@ -19,10 +19,13 @@ namespace {
 std::string work_dir;
 
 // The boxes shown, on stderr, where the death test reads them; and the
-// child's folder, which its fixture does not live to remove.
+// child's folder, which its fixture does not live to remove. The cube
+// prototypes are freed here: the list that holds them is destroyed with the
+// program's statics, and the leak checker would report them.
 void at_exit() {
   for (const auto& box : plat::headless::records().message_boxes)
     std::fprintf(stderr, "[box caption='%s'] %s\n", box.caption.c_str(), box.text.c_str());
+  FreeCubeSprites();
   std::error_code ec;
   std::filesystem::remove_all(work_dir, ec);
 }
