@@ -121,8 +121,8 @@ void AVorlixGame::Tick(int elapsed) {
   ++FramesSinceMove;
   if (m_MoveInFlight && !m_Board->m_MoveRunning && BoardSettled && !SettleMove()) return;
   if (m_Screen->m_GameMode == PlayMode::Arcade && !TickArcade()) return;
-  const bool still = m_Board && !m_MoveInFlight && BoardSettled && !CubesFadingIn &&
-                     FramesSinceMove > kTicksBetweenMoves;
+  const bool still =
+      m_Board && !m_MoveInFlight && BoardSettled && !CubesFadingIn && FramesSinceMove > kTicksBetweenMoves;
   if (still && m_Demo) {
     DemoMove();
   } else if (still && m_Replaying) {

@@ -74,7 +74,8 @@ void AVorlixGame::ReplayStep() {
   MoveLogRecord type = MoveLogRecord::Move;
   int32_t count = 0, maxcount = 0;
   const bool read = m_ReplayReader && move_log::read_record_head(*m_ReplayReader, type, count, maxcount);
-  const bool done = read && (type == MoveLogRecord::NewCubes ? ReplayWave(count, maxcount) : ReplayMove(count, maxcount));
+  const bool done =
+      read && (type == MoveLogRecord::NewCubes ? ReplayWave(count, maxcount) : ReplayMove(count, maxcount));
   if (!done) EndReplay(true);
 }
 

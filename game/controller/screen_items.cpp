@@ -28,7 +28,7 @@ constexpr int kButtonDepth = -10;
 constexpr int kPreviewDepth = -100;
 constexpr int kPreviewX = 699;  // the single preview's centre
 constexpr int kPreviewY = 479;
-constexpr int kCrossX = 678;    // the cross of four previews
+constexpr int kCrossX = 678;  // the cross of four previews
 constexpr int kCrossY = 459;
 constexpr int kCoeffX = 676;
 constexpr int kCoeffBelowPreviewY = 503;
@@ -142,8 +142,8 @@ void AVorlixGame::CreateBoard() {
   m_Board->TakeNextColours(BoardSide::All);
   m_CountCounter = new AClipNum(m_Screen, LabelFontClip, m_Board->Count, kCounterDigits, kCountX, kCounterY,
                                 kCounterSpacing, kCounterDepth);
-  m_MaxCountCounter = new AClipNum(m_Screen, LabelFontClip, m_Board->maxcount, kCounterDigits, kMaxCountX,
-                                   kCounterY, kCounterSpacing, kCounterDepth);
+  m_MaxCountCounter = new AClipNum(m_Screen, LabelFontClip, m_Board->maxcount, kCounterDigits, kMaxCountX, kCounterY,
+                                   kCounterSpacing, kCounterDepth);
   if (m_Mode == PlayMode::Arcade)
     m_CoeffCounter = new AClipNum(m_Screen, LabelFontClip, m_Board->m_ScoreCoeff, kCounterDigits, kCoeffX,
                                   kCoeffBesideCrossY, kCoeffSpacing, kCoeffDepth);

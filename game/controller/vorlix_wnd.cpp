@@ -44,8 +44,8 @@ AVorlixWnd::AVorlixWnd(AGameHost* screen) : AGameWnd(screen) {
   m_GameName = "Vorlix";
   m_SkinCount = kSkinCount;
   if (m_Screen->m_OptionsFactory) {
-    GameOptionsWnd = m_Screen->m_OptionsFactory(m_Screen->m_Window, kOptionsX, kOptionsY, kOptionsWidth,
-                                                kOptionsHeight, this);
+    GameOptionsWnd =
+        m_Screen->m_OptionsFactory(m_Screen->m_Window, kOptionsX, kOptionsY, kOptionsWidth, kOptionsHeight, this);
     if (GameOptionsWnd) GameOptionsWnd->m_DrawMode = EngineDrawMode::Dirty;
   }
   // So that the first ApplyOptions loads the sprites.

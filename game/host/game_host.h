@@ -39,8 +39,8 @@ class AGameWnd;
 class OClipControl;
 
 struct MainScreenState {
-  static constexpr uint8_t Idle = 0;           // constructed, not yet activated
-  static constexpr uint8_t Playing = 3;        // the game gets the tick and the input
+  static constexpr uint8_t Idle = 0;     // constructed, not yet activated
+  static constexpr uint8_t Playing = 3;  // the game gets the tick and the input
   static constexpr uint8_t Covering = 4;
   static constexpr uint8_t Uncovering = 5;
   static constexpr uint8_t Covered = 6;
@@ -84,13 +84,13 @@ class AGameHost : public OEngine {
   // Deletes the game object, then sweeps what it left (RemoveGameClips).
   void DeleteGame();
 
-  AGameWnd* m_Game = nullptr;             // owned
-  int32_t m_GameMode = 0;                 // PlayMode of the next game; the game copies it
-  uint8_t m_GlobalAutosave = 1;           // ANDed into each save file's own flag
+  AGameWnd* m_Game = nullptr;    // owned
+  int32_t m_GameMode = 0;        // PlayMode of the next game; the game copies it
+  uint8_t m_GlobalAutosave = 1;  // ANDed into each save file's own flag
   uint8_t m_State = MainScreenState::Idle;
-  OClip* m_Background = nullptr;          // on the draw list; the game shows it
-  OClip* m_PanelClip = nullptr;           // on the draw list; the game hides it for demo and replay
-  uint8_t m_DemoRequested = 0;            // the pick-game dialog asked for the demo
+  OClip* m_Background = nullptr;  // on the draw list; the game shows it
+  OClip* m_PanelClip = nullptr;   // on the draw list; the game hides it for demo and replay
+  uint8_t m_DemoRequested = 0;    // the pick-game dialog asked for the demo
   // The menu dialog: when it closes over the host, a Shootout game shows
   // its misses text again. Set by the application; null without a menu.
   OEngine* m_MenuWnd = nullptr;

@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kLabelBuildDepth = -500;
 constexpr int kShownDepth = -100;
-constexpr int kModeFirstY = 65;     // built here by CreateScreenItems ...
-constexpr int kModeCentredY = 75;   // ... and shown 25 below the kind
-constexpr int kModeRebuiltY = 85;   // 35 below the kind after a new or loaded game
+constexpr int kModeFirstY = 65;    // built here by CreateScreenItems ...
+constexpr int kModeCentredY = 75;  // ... and shown 25 below the kind
+constexpr int kModeRebuiltY = 85;  // 35 below the kind after a new or loaded game
 constexpr int kOverlayDepth = -10000;
 constexpr int kPausedDepth = -100000;
 constexpr int kGameOverDepth = -500;
@@ -249,9 +249,8 @@ void AGameWnd::EndDemo(bool restore) {
 
 void AGameWnd::OnGameOver() {
   delete m_Screen->m_GameOverText;
-  m_Screen->m_GameOverText = new AClipString(ButtonFontClip, m_Screen, 125, 170,
-                                             "Game over!\n  \n Click to\n \n continue", kGameOverDepth, true,
-                                             SparkleClip);
+  m_Screen->m_GameOverText = new AClipString(
+      ButtonFontClip, m_Screen, 125, 170, "Game over!\n  \n Click to\n \n continue", kGameOverDepth, true, SparkleClip);
   m_Screen->m_GameOverText->m_HoverWobble = false;
   m_Screen->m_GameOverText->m_IdleWobble = true;
   m_Screen->m_State = MainScreenState::GameOverShown;

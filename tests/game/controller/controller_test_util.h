@@ -171,9 +171,7 @@ inline bool play_move(host_test::HostFixture& f, test_rng::Rng& rng) {
   return f.TickUntilSettled();
 }
 
-inline bool game_over_shown(host_test::HostFixture& f) {
-  return f.Host().m_State == MainScreenState::GameOverShown;
-}
+inline bool game_over_shown(host_test::HostFixture& f) { return f.Host().m_State == MainScreenState::GameOverShown; }
 
 // Plays random moves until the game-over text shows; the moves made.
 inline int play_to_game_over(host_test::HostFixture& f, test_rng::Rng& rng, int most_moves = 3000) {

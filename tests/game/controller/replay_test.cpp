@@ -75,10 +75,10 @@ class ReplayTest : public ::testing::Test {
     for (const OClip* clip : f.Host().m_Clips) {
       const auto* cube = dynamic_cast<const SpaceVorlix::ACube*>(clip);
       if (!cube) continue;
-      const bool known = std::find(board->m_Cells.begin(), board->m_Cells.end(), cube) != board->m_Cells.end() ||
-                         std::find(board->m_Exploding.begin(), board->m_Exploding.end(), cube) !=
-                             board->m_Exploding.end() ||
-                         cube == board->m_Launched;
+      const bool known =
+          std::find(board->m_Cells.begin(), board->m_Cells.end(), cube) != board->m_Cells.end() ||
+          std::find(board->m_Exploding.begin(), board->m_Exploding.end(), cube) != board->m_Exploding.end() ||
+          cube == board->m_Launched;
       EXPECT_TRUE(known) << "a cube at " << cube->m_X << "," << cube->m_Y << " belongs to no board";
     }
   }

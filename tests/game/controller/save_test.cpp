@@ -255,15 +255,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionsCase{"Game = {\n\tOptions = {\n\t\tSkinsQuantity=1000\n\t\tSkin_0=2\n\t\tSkin_5=1\n\t\tSkin_6=3\n\t\t"
                     "Skin_999=4\n\t}\n}\n",
-                    {2, 0, 0, 0, 0, 1}, 3},
+                    {2, 0, 0, 0, 0, 1},
+                    3},
         OptionsCase{"Game = {\n\tOptions = {\n\t\tSkinsQuantity=-1\n\t\tSkin_0=2\n\t}\n}\n", {0, 0, 0, 0, 0, 0}, 3},
-        OptionsCase{"Game = {\n\tOptions = {\n\t\tSkin_1=9\n\t\tSkin_2=-1\n\t\tSkin_3=4\n\t}\n}\n",
-                    {0, 0, 0, 4, 0, 0}, 3},
+        OptionsCase{
+            "Game = {\n\tOptions = {\n\t\tSkin_1=9\n\t\tSkin_2=-1\n\t\tSkin_3=4\n\t}\n}\n", {0, 0, 0, 4, 0, 0}, 3},
         OptionsCase{"Game = {\n\tOptions = {\n\t\tSpeed=-2\n\t}\n}\n", {0, 0, 0, 0, 0, 0}, 3},
         OptionsCase{"Game = {\n\tOptions = {\n\t\tSpeed=10\n\t}\n}\n", {0, 0, 0, 0, 0, 0}, 3},
         OptionsCase{"Game = {\n\tOptions = {\n\t\tSpeed=5\n\t\tSkinsQuantity=2\n\t\tSkin_0=1\n\t\tSkin_1=4\n\t\t"
                     "Skin_2=3\n\t}\n}\n",
-                    {1, 4, 0, 0, 0, 0}, 5}));
+                    {1, 4, 0, 0, 0, 0},
+                    5}));
 
 // A level no save writes counts as damage: a new game at level 0, and the
 // label shows no name rather than reading past the table.
