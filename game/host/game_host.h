@@ -9,22 +9,32 @@
 // What this base does for a derived main screen:
 // - It lists every clip and control added through the virtual AddClip and
 //   AddControl (the game's board, cubes, counters and buttons), so that
-//   RemoveGameClips can end what a game left behind. The screen's own
-//   pictures, buttons and texts must be added with the base OEngine
-//   operations, so that they are not listed.
-// - While a game exists and the state is Playing it forwards the mouse,
-//   keys, button clicks and clip events to the game (IsPlaying). A derived
-//   screen that handles some of these itself (link texts, frame buttons,
-//   the game-over click) overrides them and calls these for the game's
-//   part. Close tells the game first; OnChildClosed tells the game of
-//   every screen that closes over the host, whatever the state.
+//   RemoveGameClips can end what a game left behind. RemoveClip,
+//   RemoveControl and RemoveAllClips keep the lists; PurgeDeadClips does
+//   nothing. The screen's own pictures, buttons and texts must be added with
+//   the base OEngine operations, so that they are not listed.
+// - While a game exists and the state is Playing (IsPlaying) it hands the
+//   game OnMouseMove, OnRButtonDown, OnRButtonUp, OnKeyDown (then the
+//   screen's own), OnKeyUp, OnChar (then the screen's own), OnButtonClick
+//   and the clip events; otherwise the screen's own handlers run (none for
+//   the right button). A derived screen with input of its own overrides the
+//   handler and calls this one for the game's part: OnLButtonDown after its
+//   link-text tests, OnLButtonUp after the game-over click and the texts,
+//   OnButtonClick before its frame buttons. OnChildClosed tells the game of
+//   every screen that closes over the host, whatever the state (call it
+//   last, after the screen's own steps); Close tells the game before the
+//   screen closes.
 // - DeleteGame deletes the game object and then sweeps what it left, in
 //   that order: the board's destructor reads each cube it takes off, so a
-//   sweep done first would hand it freed cubes. Save the game before.
+//   sweep done first would hand it freed cubes. Save the game before (and,
+//   at the end of the program, end a running demo or replay first and read
+//   the game's kind).
 //
-// What it leaves to the derived screen: Tick (the game's tick, the
-// background pause, the new-game request), loading m_Background and
-// m_PanelClip, making and replacing the game object, and installing
+// What it leaves to the derived screen: Tick (the new-game request, the
+// game's tick while playing, the pause while the window is in the
+// background, a fixed 30 ms while the game is paused), loading
+// m_Background and m_PanelClip, making and replacing the game object
+// (StartGame), pointing m_MenuWnd at the menu and installing
 // m_OptionsFactory (without one the game has no options dialog and
 // GameOptionsWnd stays null).
 
