@@ -1,10 +1,9 @@
 #pragma once
 
 // What the shell shares with the running game: the music switch (F1 and
-// the "Music" setting) and the game's options dialog, which the game makes
-// and deletes itself; null while there is none.
+// the "Music" setting), kept beside the sound and music players, and the
+// game's options dialog, which the game makes and deletes itself (null
+// while there is none), kept with the game's flags.
 
-class OEngine;
-
-extern int MusicOn;
-extern OEngine* GameOptionsWnd;
+#include "engine/audio/players.h"
+#include "game/flags/game_flags.h"

@@ -6,8 +6,6 @@
 #include "engine/screen/clip_control.h"
 #include "game/running/game_wnd.h"
 
-AGameHost* MainScreen = nullptr;
-
 namespace {
 
 template <typename T>
@@ -24,7 +22,6 @@ AGameHost::~AGameHost() {
   DeleteGame();
   delete m_GameOverText;
   m_GameOverText = nullptr;
-  if (MainScreen == this) MainScreen = nullptr;
 }
 
 // --- the game's clips -------------------------------------------------------------

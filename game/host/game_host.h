@@ -1,8 +1,9 @@
 #pragma once
 
-// The screen that hosts the running game: the base of the main screen.
-// The game reaches it through MainScreen (and its own m_Screen), puts its
-// sprites and controls on it, reads its autosave flag and game-mode
+// The screen that hosts the running game: the base of the main screen
+// (which the program reaches through MainScreen). The game reaches it
+// through the host given to its constructor (m_Screen), puts its sprites
+// and controls on it, reads its autosave flag and game-mode
 // setting, and at game over leaves its game-over text here and sets the
 // state to GameOverShown.
 //
@@ -109,6 +110,3 @@ class AGameHost : public OEngine {
   std::vector<OClipControl*> m_GameControls;
   game_options::Factory m_OptionsFactory;
 };
-
-// The main screen: the host of the running game.
-extern AGameHost* MainScreen;

@@ -113,7 +113,6 @@ TestHost::TestHost(OWindow* window) : AGameHost(window, 0, 0, 800, 600) {
   m_OptionsFactory = [](OWindow* w, int x, int y, int width, int height, AGameWnd* game) -> OEngine* {
     return new PlainOptions(w, x, y, width, height, game);
   };
-  MainScreen = this;
 }
 
 TestHost::~TestHost() {
