@@ -18,7 +18,7 @@
 #include "generated/vorlix_keys.h"
 #include "plat/window.h"
 #include "tests/support/test_window.h"
-#include "tests/widgets/golden.h"
+#include "tests/support/golden.h"
 #include "tests/widgets/widgets_test_util.h"
 #include "tools/datagen/data_set.h"
 #include "widgets/file_view.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/widgets/golden.h"
+#include "tests/support/golden.h"
 #include "tests/widgets/widgets_test_util.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/window/window.h"
 #include "plat/window.h"
 #include "tests/support/test_window.h"
-#include "tests/widgets/golden.h"
+#include "tests/support/golden.h"
 #include "tests/widgets/widgets_test_util.h"
 #include "widgets/text_box.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Golden pictures: a test's canvas or screen compared pixel for pixel with
-// a PNG under tests/widgets/golden/. Run the test binary with
+// a PNG in the test program's golden folder (tests/<layer>/golden/). Run
+// the test binary with
 // --update-goldens to write the current pictures there instead; a mismatch
 // writes <name>.actual.png into the build tree and names the pixels that
 // differ.
@@ -29,6 +30,9 @@ bool read_png(const std::string& path, Picture& picture);
 
 // Set by the test program's --update-goldens.
 void set_update(bool on);
+// Where the golden pictures live (the source tree) and where pictures for
+// review and mismatches go (the build tree); set once by the test's main.
+void set_dirs(std::string golden_dir, std::string output_dir);
 
 // Compares with golden/<name>.png, or writes it when updating. Adds a test
 // failure that says how many pixels differ, and where the first few are.

@@ -1,4 +1,4 @@
-#include "tests/widgets/golden.h"
+#include "tests/support/golden.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "platform/headless/headless.h"
 #include "tests/support/pixels.h"
@@ -15,6 +16,8 @@ namespace golden {
 namespace {
 
 bool g_update = false;
+std::string g_golden_dir = ".";
+std::string g_output_dir = ".";
 
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
@@ -104,10 +107,15 @@ bool read_png(const std::string& path, Picture& picture) {
 
 void set_update(bool on) { g_update = on; }
 
-std::string output_path(const std::string& file) { return std::string(VORLIX_WIDGETS_OUTPUT_DIR) + "/" + file; }
+void set_dirs(std::string golden_dir, std::string output_dir) {
+  g_golden_dir = std::move(golden_dir);
+  g_output_dir = std::move(output_dir);
+}
+
+std::string output_path(const std::string& file) { return g_output_dir + "/" + file; }
 
 void expect_matches(const std::string& name, const Picture& picture) {
-  const std::string path = std::string(VORLIX_WIDGETS_GOLDEN_DIR) + "/" + name + ".png";
+  const std::string path = g_golden_dir + "/" + name + ".png";
   if (g_update) {
     EXPECT_TRUE(write_png(path, picture)) << "cannot write " << path;
     return;
