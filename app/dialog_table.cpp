@@ -13,3 +13,5 @@ std::array<DialogSlot, kDialogCount> DialogTable = {{
     {&ExitWnd, nullptr},
     {&PickGameWnd, nullptr},
 }};
+
+game_options::Factory OptionsDialogFactory;

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 
+#include "game/running/game_options.h"
+
 class AFramedWnd;
 class OWindow;
 
@@ -27,3 +29,8 @@ constexpr size_t kDialogCount = 8;
 
 // Restart, menu, game over, Top 10, help, clear Top 10, exit, pick game.
 extern std::array<DialogSlot, kDialogCount> DialogTable;
+
+// How the running game makes its options dialog (the main screen installs
+// it in every game it makes). Empty while the program has none: the game
+// then makes no options dialog and GameOptionsWnd stays null.
+extern game_options::Factory OptionsDialogFactory;

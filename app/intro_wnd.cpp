@@ -3,15 +3,25 @@
 #include "app/main_window.h"
 #include "app/main_wnd.h"
 #include "engine/clip/clip.h"
+#include "engine/image/text_style.h"
 #include "engine/window/error_box.h"
 #include "engine/window/window.h"
 #include "plat/clock.h"
 #include "plat/rand.h"
 #include "plat/system.h"
+#include "widgets/scroll_text.h"
 
 namespace {
 
 constexpr int kPictureMissingExitCode = 255;
+constexpr int kVersionColour = 0xEDED08;
+constexpr int kVersionBackground = 0xE5C60F;
+constexpr int kVersionPoints = 9;
+constexpr int kVersionRightMargin = 33;
+constexpr int kVersionHeight = 50;
+constexpr int kVersionX = 13;
+constexpr int kVersionY = 364;
+constexpr double kVersionDepth = -1000;
 
 }  // namespace
 
@@ -29,12 +39,30 @@ AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height) : OEn
 
 AIntroWnd::~AIntroWnd() = default;
 
-// The version line is a mark-up text sprite under the picture: a 9-point
-// yellow "arial" with a black shadow, "Version 3.1", at (13, 364), depth
-// -1000, the screen's width less 33 wide and 50 high. It joins the screen
-// here, after the picture, once the mark-up text renderer is part of the
-// program; until then the splash shows the picture alone.
-void AIntroWnd::AddVersionLine() {}
+// The version line: a mark-up text sprite under the picture, in a small
+// yellow "arial" with a black shadow.
+void AIntroWnd::AddVersionLine() {
+  TextStyle style;
+  style.m_TextColour = kVersionColour;
+  style.m_BackColour = kVersionBackground;
+  style.m_Flags = 0;
+  style.m_CharSet = 1;
+  style.m_PointSize = kVersionPoints;
+  text_style::set_face_name(style, "arial");
+  auto* text =
+      new AScrollText(&style, 0, 0, m_Width - kVersionRightMargin, kVersionHeight, "", TextAlign::Left, false, 0);
+  // Set after the text is made, so that the words parsed below get the
+  // shadow.
+  text->m_Shadow = true;
+  text->ClearAll();
+  text->m_X = kVersionX;
+  text->m_Y = kVersionY;
+  text->m_Z = kVersionDepth;
+  text->ParseMarkup("Version 3.1 \n", TextAlign::Left, false);
+  text->RenderLines(0, false);
+  AddClip(text);
+  ShowClip(text, true);
+}
 
 void AIntroWnd::Activate(OEngine** slot) {
   m_Elapsed = 0;

@@ -32,6 +32,7 @@ AFramedWnd* ExitWnd = nullptr;
 AFramedWnd* PickGameWnd = nullptr;
 OClip* TileClip = nullptr;
 uint8_t QuitRequested = 0;
+uint8_t DirectSoundOn = 1;
 
 namespace {
 
@@ -78,6 +79,8 @@ bool OMainWindow::OnCreate() {
   MainScreen->Init();
   GameOptionsWnd = nullptr;
   BuildDialogs();
+  // A Shootout game shows its misses again when the menu closes over it.
+  MainScreen->m_MenuWnd = MenuWnd;
   for (int i = 0; i < kInterfaceSounds; ++i) {
     char path[32];
     std::snprintf(path, sizeof path, "wav/i%d.wav", i);

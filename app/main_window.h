@@ -68,5 +68,10 @@ extern OClip* TileClip;
 // The window closes at its next tick.
 extern uint8_t QuitRequested;
 
+// The "DirectSound" setting. The main screen chooses the effects mode from
+// it when it is made, before the settings are read, so the value read is
+// only kept and written back.
+extern uint8_t DirectSoundOn;
+
 // Configures MainWindow, creates it and runs it; the process's exit code.
 int WinMain(int show_command);

@@ -7,15 +7,23 @@
 #include "app/main_wnd.h"
 #include "app/screen_request.h"
 #include "engine/screen/engine.h"
+#include "game/running/game_wnd.h"
 #include "platform/headless/headless.h"
 
 namespace runner {
 
 namespace {
 
-// The running game's side of the state line, read through the main screen.
-// The main screen hosts no game yet: every value is "-".
-std::string game_fields() { return "kind=- mode=- level=- score=- moves=- paused=- demo=- replay=-"; }
+// The running game's side of the state line, read through the main screen;
+// "-" for each while there is no game.
+std::string game_fields() {
+  AGameWnd* game = MainScreen != nullptr ? MainScreen->m_Game : nullptr;
+  if (game == nullptr) return "kind=- mode=- level=- score=- moves=- paused=- demo=- replay=-";
+  return "kind=" + std::to_string(game->m_Kind) + " mode=" + std::to_string(game->m_Mode) +
+         " level=" + std::to_string(game->m_Level) + " score=" + std::to_string(game->m_Score) +
+         " moves=" + std::to_string(game->GetMoveCount()) + " paused=" + std::to_string(game->m_Paused) +
+         " demo=" + std::to_string(game->m_Demo) + " replay=" + std::to_string(game->m_Replaying);
+}
 
 }  // namespace
 
