@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/runner/state_line.h"
+#include "engine/audio/players.h"
 #include "plat/clock.h"
 #include "plat/files.h"
 #include "plat/window.h"
@@ -98,6 +99,10 @@ void set_up_platform(const Options& options) {
     audio::TrackScript none;
     none.error = kNoDeviceError;
     audio::set_default_track(none);
+    // The players opened their mixer lines when the program was loaded,
+    // before there was a run to configure: without a mixer they have none.
+    SoundPlayer.m_WaveOut.CloseMixer();
+    MusicPlayer.m_Synth.CloseMixer();
   }
   if (options.time_limit != 0) hl::set_time_limit(options.time_limit);
   hl::on_message_box([](const hl::MessageBoxRecord& box) {

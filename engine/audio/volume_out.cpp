@@ -96,6 +96,8 @@ void OVolumeOut::CloseMixer() {
   }
   m_LineFound = false;
   m_Open = false;
+  // Nothing is left to ask: the volume reads -1 and settings are ignored.
+  m_Available = false;
 }
 
 bool OVolumeOut::FindVolumeControl() {

@@ -90,6 +90,19 @@ TEST_F(VolumeOutTest, UnavailablePathsAnswerMinusOne) {
   }
 }
 
+// A line whose mixer was closed has nothing to answer: it reads -1 and
+// ignores settings, instead of asking a mixer that is gone.
+TEST_F(VolumeOutTest, AClosedLineAnswersMinusOne) {
+  OVolumeOut out(MixerLine::WaveOut);
+  ASSERT_TRUE(out.IsAvailable());
+  out.CloseMixer();
+  EXPECT_FALSE(out.IsAvailable());
+  EXPECT_EQ(out.GetVolume(), -1);
+  out.SetVolume(5);
+  EXPECT_EQ(audio::line_value(LineKind::WaveOut), 65535u);
+  EXPECT_EQ(audio::open_mixers(), 0);
+}
+
 TEST_F(VolumeOutTest, OnlyTheLastInstanceBuiltHearsNoticesUntilEitherIsDestroyed) {
   auto sound = std::make_unique<OVolumeOut>(MixerLine::WaveOut);
   auto music = std::make_unique<OVolumeOut>(MixerLine::Synthesizer);

@@ -1,0 +1,511 @@
+// The main screen in the whole program, in-process: the tile transition,
+// the link texts, the hovering frame buttons, the frame buttons and texts,
+// what it takes from the screens that close over it, and its end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/main_wnd.h"
+#include "engine/clip/clip.h"
+#include "engine/config/keyed_file.h"
+#include "engine/window/error_box.h"
+#include "game/board/board_types.h"
+#include "game/board/edge_button.h"
+#include "game/controller/vorlix_game.h"
+#include "game/running/game_options.h"
+#include "generated/vorlix_keys.h"
+#include "tests/app/program_test_util.h"
+#include "tools/clp/clp_writer.h"
+
+namespace {
+
+namespace hl = plat::headless;
+using program_test::make_test_dialog;
+using program_test::ProgramTest;
+using program_test::TestDialog;
+
+void write_settings(const std::string& text) {
+  ASSERT_TRUE(WriteKeyedFile("vorlix.cfg", text, vorlix_keys::kSettings));
+}
+
+// The pick-game dialog as the main screen reads it.
+class TestPickGame : public TestDialog, public main_screen::GameChoice {
+ public:
+  using TestDialog::TestDialog;
+  int SelectedKind() const override { return kind; }
+  int SelectedMode() const override { return mode; }
+  int kind = 0;
+  int mode = 0;
+};
+
+AFramedWnd* make_pick_game(OWindow* window, int x, int y, int width, int height) {
+  auto* dialog = new TestPickGame(window, x, y, width, height);
+  dialog->font = ButtonFontClip;
+  dialog->sparkle = SparkleClip;
+  return dialog;
+}
+
+// The options dialog as the game and the main screen read it.
+class TestOptions : public TestDialog, public game_options::Reader, public main_screen::SettingsChoice {
+ public:
+  using TestDialog::TestDialog;
+  int SpeedLevel() const override { return 3; }
+  int ChosenLevel() const override { return 0; }
+  size_t SkinPreviewCount() const override { return 6; }
+  int SkinPreviewFrame(size_t /*index*/) const override { return 0; }
+  bool ExplosionChecked() const override { return true; }
+  bool AutosaveChecked() const override { return autosave; }
+  bool AnimationChecked() const override { return animation; }
+  int BackgroundLevel() const override { return level; }
+  bool autosave = true;
+  bool animation = true;
+  int level = 4;
+};
+
+OEngine* make_options(OWindow* window, int x, int y, int width, int height, AGameWnd* /*game*/) {
+  auto* dialog = new TestOptions(window, x, y, width, height);
+  dialog->font = ButtonFontClip;
+  dialog->sparkle = SparkleClip;
+  dialog->Prepare();
+  return dialog;
+}
+
+// The background's first frame as the data set holds it, brightened by
+// `delta` as the main screen does it.
+std::vector<uint8_t> background_pixels(int delta) {
+  OClip clip;
+  EXPECT_TRUE(clip.Load("clp/bg.clp"));
+  OBitmap* frame = clip.CurrentFrame();
+  frame->AdjustBrightness(delta);
+  return {frame->Pixels(), frame->Pixels() + 3 * frame->Width()};
+}
+
+std::vector<uint8_t> shown_background() {
+  const OBitmap* frame = MainScreen->m_Background->CurrentFrame();
+  return {frame->Pixels(), frame->Pixels() + 3 * frame->Width()};
+}
+
+class MainWndTest : public ProgramTest {
+ protected:
+  // The menu, restart and game-over slots hold test dialogs.
+  void SetUp() override {
+    ProgramTest::SetUp();
+    DialogTable[0].make = &make_test_dialog<>;
+    DialogTable[1].make = &make_test_dialog<>;
+    DialogTable[2].make = &make_test_dialog<>;
+  }
+
+  static TestDialog* menu() { return static_cast<TestDialog*>(MenuWnd); }
+
+  // A click on the first button of a side; false when the side has none.
+  bool click_edge(int side) {
+    auto* game = static_cast<SpaceVorlix::AVorlixGame*>(main().m_Game);
+    for (int p = 1; p <= 11; ++p) {
+      if (const SpaceVorlix::AMyButton* button = game->EdgeButton(side, p)) {
+        click_button(button);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Every bottom button in turn, each move given time to settle.
+  void play_bottom_row() {
+    auto* game = static_cast<SpaceVorlix::AVorlixGame*>(main().m_Game);
+    for (int p = 1; p <= 11; ++p) {
+      if (const SpaceVorlix::AMyButton* button = game->EdgeButton(BoardSide::Down, p)) click_button(button);
+      tick(50);
+    }
+  }
+  static int cells() { return (800 / TileClip->m_Width) * (600 / TileClip->m_Height); }
+};
+
+// --- the transition ---------------------------------------------------------------
+
+// With animation off the whole grid is covered in the first step and found
+// full in the second, which opens the screen; one step uncovers it all.
+TEST_F(MainWndTest, WithAnimationOffCoveringTakesTwoTicksAndUncoveringOne) {
+  start();
+  AnimationOn = 0;
+  ShowMenuWnd();
+  ASSERT_GT(main().m_CellCount, 0);
+  EXPECT_EQ(main().m_CellCount, cells());
+  tick();
+  EXPECT_EQ(main().m_State, MainScreenState::Covering);
+  EXPECT_EQ(CurrentScreen, &main());
+  EXPECT_EQ(tiles_on_screen(), static_cast<size_t>(cells()));
+  // Every cell holds one tile.
+  std::set<std::pair<int, int>> corners;
+  for (const OClip* tile : main().m_Tiles) corners.insert({static_cast<int>(tile->m_X), static_cast<int>(tile->m_Y)});
+  EXPECT_EQ(corners.size(), static_cast<size_t>(cells()));
+  EXPECT_TRUE(main().m_Cells.empty());
+  tick();
+  EXPECT_EQ(main().m_State, MainScreenState::Covered);
+  EXPECT_EQ(CurrentScreen, MenuWnd);
+  menu()->FinishClose(DialogResult::Cancel);
+  EXPECT_EQ(main().m_State, MainScreenState::Uncovering);
+  tick();
+  EXPECT_EQ(main().m_State, MainScreenState::Playing);
+  EXPECT_EQ(tiles_on_screen(), 0u);
+}
+
+// Ten tiles a tick each way; the step that finds the grid full (or empty)
+// ends it.
+TEST_F(MainWndTest, WithAnimationOnTenTilesComeAndGoEachTick) {
+  start();
+  AnimationOn = 1;
+  ShowMenuWnd();
+  tick();
+  EXPECT_EQ(tiles_on_screen(), 10u);
+  const int covered_after = ticks_until([] { return CurrentScreen == MenuWnd; }) + 1;
+  EXPECT_EQ(covered_after, cells() / 10 + 1);
+  menu()->FinishClose(DialogResult::Cancel);
+  const int uncovered_after = ticks_until([] { return MainScreen->m_State == MainScreenState::Playing; });
+  EXPECT_EQ(uncovered_after, cells() / 10 + 1);
+  EXPECT_EQ(tiles_on_screen(), 0u);
+}
+
+// A second request while covering or uncovering starts the cover again from
+// an empty grid, and the next uncover leaves nothing behind.
+TEST_F(MainWndTest, ARequestDuringTheTransitionStartsAgainAndLeavesNoTile) {
+  start();
+  AnimationOn = 1;
+  ShowMenuWnd();
+  tick(2);
+  ASSERT_EQ(tiles_on_screen(), 20u);
+  ShowRestartWnd();
+  EXPECT_EQ(tiles_on_screen(), 0u);
+  EXPECT_EQ(main().m_Cells.size(), static_cast<size_t>(cells()));
+  ASSERT_GT(ticks_until([] { return CurrentScreen == RestartWnd; }), 0);
+  static_cast<TestDialog*>(RestartWnd)->FinishClose(DialogResult::Cancel);
+  tick();
+  ASSERT_EQ(main().m_State, MainScreenState::Uncovering);
+  ShowMenuWnd();
+  EXPECT_EQ(main().m_State, MainScreenState::Covering);
+  EXPECT_EQ(tiles_on_screen(), 0u);
+  ASSERT_GT(ticks_until([] { return CurrentScreen == MenuWnd; }), 0);
+  menu()->FinishClose(DialogResult::Cancel);
+  ASSERT_GT(ticks_until([] { return MainScreen->m_State == MainScreenState::Playing; }), 0);
+  EXPECT_EQ(tiles_on_screen(), 0u);
+  EXPECT_TRUE(main().m_Tiles.empty());
+}
+
+// --- texts and buttons ------------------------------------------------------------
+
+// Each link text opens the maker's page once, when its press has faded, and
+// comes back; behind another window the fade waits.
+TEST_F(MainWndTest, TheLinkTextsOpenTheirPageOnceAfterTheFade) {
+  start();
+  for (AClipString* text : {main().m_MoreGamesText, main().m_MakerText}) {
+    const size_t opened = hl::records().opened_urls.size();
+    click_text(text);
+    EXPECT_TRUE(text->m_Pressed);
+    EXPECT_EQ(hl::records().opened_urls.size(), opened);
+    hl::set_foreground(false);
+    tick(100);
+    EXPECT_EQ(hl::records().opened_urls.size(), opened) << "nothing moves behind another window";
+    hl::set_foreground(true);
+    EXPECT_GT(ticks_until([&] { return hl::records().opened_urls.size() > opened; }), 0);
+    EXPECT_EQ(hl::records().opened_urls.back(), HomeLink);
+    EXPECT_TRUE(text->m_Visible);
+    tick(100);
+    EXPECT_EQ(hl::records().opened_urls.size(), opened + 1);
+  }
+  EXPECT_EQ(main().m_State, MainScreenState::Playing);
+}
+
+// One waypoint more each tick while the pointer rests on a button: over ten
+// minutes of 30-ms ticks the queue stays within its bound, and the button
+// within a sixth of its size of home. It is home again at once when the
+// pointer leaves.
+TEST_F(MainWndTest, AHoveredFrameButtonsQueueStaysBoundedOverTenMinutes) {
+  start();
+  main().m_DrawMode = EngineDrawMode::None;
+  OClipButton* exit = main().m_ExitButton;
+  const AMainWnd::XY home = main().m_ButtonHomes[AMainWnd::ButtonHome::Exit];
+  hl::set_cursor(home.x + exit->m_Width / 2, home.y + exit->m_Height / 2);
+  size_t longest = 0;
+  double farthest = 0;
+  for (int i = 0; i < 10 * 60 * 1000 / 30; ++i) {
+    tick();
+    longest = std::max(longest, exit->m_Waypoints.size());
+    farthest = std::max({farthest, std::fabs(exit->m_X - home.x), std::fabs(exit->m_Y - home.y)});
+  }
+  EXPECT_GT(longest, 1u);
+  EXPECT_LE(longest, AMainWnd::kMaxHoverWaypoints);
+  EXPECT_GT(farthest, 0.0);
+  EXPECT_LE(farthest, exit->m_Width / 6 + 1.0);
+  hl::set_cursor(400, 300);
+  tick();
+  EXPECT_TRUE(exit->m_Waypoints.empty());
+  EXPECT_EQ(exit->m_X, home.x);
+  EXPECT_EQ(exit->m_Y, home.y);
+  EXPECT_EQ(exit->m_Z, -20);
+}
+
+// "Menu" pauses the game at once and opens the menu once its press has
+// faded; it is back when the menu closes.
+TEST_F(MainWndTest, TheMenuTextPausesTheGameAndOpensTheMenuAfterItsFade) {
+  write_settings("GameMode=1\n");
+  start();
+  AGameWnd* game = main().m_Game;
+  click(300, 300);  // a new Arcade game waits paused
+  ASSERT_EQ(game->m_Paused, 0);
+  click_text(main().m_MenuText);
+  EXPECT_EQ(game->m_Paused, 1);
+  EXPECT_EQ(PendingScreen, ScreenRequest::None);
+  ASSERT_GT(ticks_until([] { return PendingScreen == ScreenRequest::Menu; }), 1);
+  ASSERT_GT(ticks_until([] { return CurrentScreen == MenuWnd; }), 0);
+  menu()->FinishClose(DialogResult::Cancel);
+  EXPECT_TRUE(main().m_MenuText->m_Visible);
+  ASSERT_GT(ticks_until([] { return MainScreen->m_State == MainScreenState::Playing; }), 0);
+  tick(60);
+  EXPECT_EQ(CurrentScreen, &main()) << "the menu opens once per press";
+}
+
+// After a game over any click, on a frame button too, asks for the game-over
+// dialog and nothing else.
+TEST_F(MainWndTest, AClickAfterAGameOverAsksForTheGameOverDialogOnly) {
+  start();
+  main().m_Game->OnGameOver();
+  ASSERT_EQ(main().m_State, MainScreenState::GameOverShown);
+  click_button(main().m_ExitButton);
+  EXPECT_EQ(QuitRequested, 0);
+  EXPECT_EQ(PendingScreen, ScreenRequest::GameOver);
+  EXPECT_EQ(main().m_State, MainScreenState::Covering);
+  EXPECT_TRUE(main().m_GameOverText->m_Flying);
+  ASSERT_GT(ticks_until([] { return CurrentScreen == GameOverWnd; }), 0);
+}
+
+// The options dialog belongs to the game, and no game makes one yet: the
+// options button then does nothing at all.
+TEST_F(MainWndTest, TheOptionsButtonWithoutAnOptionsDialogChangesNothing) {
+  start();
+  ASSERT_EQ(GameOptionsWnd, nullptr);
+  click_button(main().m_OptionsButton);
+  EXPECT_EQ(PendingScreen, ScreenRequest::None);
+  tick(30);
+  EXPECT_EQ(main().m_State, MainScreenState::Playing);
+  EXPECT_EQ(tiles_on_screen(), 0u);
+  click_text(main().m_MenuText);
+  EXPECT_GT(ticks_until([] { return CurrentScreen == MenuWnd; }), 0) << "the main screen still answers";
+}
+
+// With autosave off the exit button asks (through the exit dialog, which
+// does not exist yet), on it quits; the new-game button asks (the restart
+// dialog) unless the score is 0.
+TEST_F(MainWndTest, TheExitAndNewGameButtonsAskOnlyWhenTheyMust) {
+  start();
+  AnimationOn = 0;
+  main().m_GlobalAutosave = 0;
+  click_button(main().m_ExitButton);
+  EXPECT_EQ(QuitRequested, 0);
+  EXPECT_EQ(PendingScreen, ScreenRequest::None);
+  main().m_Game->m_Score = 10;
+  click_button(main().m_NewGameButton);
+  EXPECT_EQ(NewGameRequested, 0);
+  EXPECT_EQ(PendingScreen, ScreenRequest::Restart);
+  ASSERT_GT(ticks_until([] { return CurrentScreen == RestartWnd; }), 0);
+  static_cast<TestDialog*>(RestartWnd)->FinishClose(DialogResult::Cancel);
+  ASSERT_GT(ticks_until([] { return MainScreen->m_State == MainScreenState::Playing; }), 0);
+  main().m_Game->m_Score = 0;
+  click_button(main().m_NewGameButton);
+  EXPECT_EQ(NewGameRequested, 1);
+  EXPECT_EQ(PendingScreen, ScreenRequest::None);
+  tick();
+  EXPECT_EQ(NewGameRequested, 0);
+  main().m_GlobalAutosave = 1;
+  click_button(main().m_ExitButton);
+  EXPECT_EQ(QuitRequested, 1);
+}
+
+TEST_F(MainWndTest, ThePostcardButtonOpensItsPageAtOnce) {
+  start();
+  click_button(main().m_PostcardButton);
+  ASSERT_EQ(hl::records().opened_urls.size(), 1u);
+  EXPECT_EQ(hl::records().opened_urls[0], PostcardLink);
+}
+
+// --- screens that close over the main screen ----------------------------------------
+
+class PickGameTest : public MainWndTest {
+ protected:
+  void SetUp() override {
+    MainWndTest::SetUp();
+    DialogTable[7].make = &make_pick_game;
+    start();
+    AnimationOn = 0;
+    pick = static_cast<TestPickGame*>(PickGameWnd);
+  }
+  // Opened over the main screen and closed with the result; the dialog may
+  // ask for a new game while it is open, as the real one does.
+  void close_pick(int result, bool new_game) {
+    ShowPickGameWnd();
+    ASSERT_GT(ticks_until([] { return CurrentScreen == PickGameWnd; }), 0);
+    NewGameRequested = new_game ? 1 : 0;
+    pick->FinishClose(result);
+  }
+  TestPickGame* pick = nullptr;
+};
+
+// OK with a new game asked for: a new game object of the chosen kind and
+// mode; what the old game left on the screen is gone, the screen's own
+// pictures, buttons and texts stay.
+TEST_F(PickGameTest, OkWithANewGameAskedForStartsTheChosenGame) {
+  pick->kind = 2;
+  pick->mode = PlayMode::Shootout;
+  close_pick(DialogResult::Ok, true);
+  ASSERT_NE(main().m_Game, nullptr);
+  EXPECT_EQ(main().m_Game->m_Kind, 2);
+  EXPECT_EQ(main().m_Game->m_Mode, PlayMode::Shootout);
+  EXPECT_EQ(main().m_GameMode, PlayMode::Shootout);
+  EXPECT_EQ(main().m_GameIndex, 2);
+  for (const OClip* clip : main().m_GameClips) EXPECT_EQ(clip->m_Screen, &main());
+  for (const OClip* own : std::initializer_list<const OClip*>{main().m_Background, main().m_PanelClip,
+                                                              main().m_ExitButton, main().m_PostcardButton})
+    EXPECT_EQ(own->m_Screen, &main());
+  for (const OClip* letter : main().m_MenuText->m_Letters) EXPECT_EQ(letter->m_Screen, &main());
+  tick(3);
+  EXPECT_EQ(main().m_State, MainScreenState::Playing);
+}
+
+TEST_F(PickGameTest, WithoutANewGameAskedForOrOnCancelTheGameStays) {
+  const AGameWnd* game = main().m_Game;
+  pick->kind = 3;
+  close_pick(DialogResult::Ok, false);
+  EXPECT_EQ(main().m_Game, game);
+  tick(3);
+  close_pick(DialogResult::Cancel, true);
+  EXPECT_EQ(main().m_Game, game);
+  EXPECT_EQ(main().m_Game->m_Kind, 0);
+  EXPECT_EQ(NewGameRequested, 1) << "the running game starts anew at the next tick";
+}
+
+// A demo asked for runs on the game there is: no new game object.
+TEST_F(PickGameTest, ADemoAskedForRunsOnTheRunningGame) {
+  const AGameWnd* game = main().m_Game;
+  main().m_DemoRequested = 1;
+  close_pick(DialogResult::Ok, false);
+  EXPECT_EQ(main().m_Game, game);
+  EXPECT_EQ(main().m_Game->m_Demo, 1);
+  EXPECT_EQ(main().m_DemoRequested, 0);
+}
+
+// The options dialog is the game's, made through the factory the main
+// screen installs; its OK hands the main screen autosave, animation and
+// the background's brightness, applied to the picture as loaded.
+TEST_F(MainWndTest, TheOptionsDialogsOkTakesAutosaveAnimationAndBrightness) {
+  OptionsDialogFactory = &make_options;
+  start();
+  auto* options = dynamic_cast<TestOptions*>(GameOptionsWnd);
+  ASSERT_NE(options, nullptr);
+  AnimationOn = 0;
+  options->autosave = false;
+  options->animation = false;
+  options->level = 9;
+  click_button(main().m_OptionsButton);
+  ASSERT_GT(ticks_until([] { return CurrentScreen == GameOptionsWnd; }), 0);
+  options->FinishClose(DialogResult::Cancel);
+  EXPECT_EQ(main().m_GlobalAutosave, 1);
+  EXPECT_EQ(main().m_BackgroundLight, 4);
+  tick();
+  click_button(main().m_OptionsButton);
+  ASSERT_GT(ticks_until([] { return CurrentScreen == GameOptionsWnd; }), 0);
+  options->FinishClose(DialogResult::Ok);
+  EXPECT_EQ(main().m_GlobalAutosave, 0);
+  EXPECT_EQ(AnimationOn, 0);
+  EXPECT_EQ(main().m_BackgroundLight, 9);
+  EXPECT_EQ(shown_background(), background_pixels(60));
+  options->level = 0;
+  tick();
+  click_button(main().m_OptionsButton);
+  ASSERT_GT(ticks_until([] { return CurrentScreen == GameOptionsWnd; }), 0);
+  options->FinishClose(DialogResult::Ok);
+  EXPECT_EQ(shown_background(), background_pixels(-30)) << "the delta applies to the colours as loaded";
+}
+
+// --- settings ---------------------------------------------------------------------
+
+// A brightness outside 0..9 takes the nearest end of the table.
+TEST_F(MainWndTest, ABrightnessOutsideTheTableTakesItsNearestEnd) {
+  for (const auto& [stored, level, delta] : {std::tuple{12, 9, 60}, std::tuple{-7, 0, -30}, std::tuple{6, 6, 20}}) {
+    write_settings("BackgroundLight=" + std::to_string(stored) + "\n");
+    start();
+    EXPECT_EQ(main().m_BackgroundLight, level);
+    EXPECT_EQ(shown_background(), background_pixels(delta)) << stored;
+    close_window();
+  }
+}
+
+// At the end a running demo is ended with the player's game restored, and
+// that game is what is saved.
+TEST_F(MainWndTest, TheEndSavesThePlayersGameNotTheDemo) {
+  start();
+  play_bottom_row();
+  const int score = main().m_Game->m_Score;
+  ASSERT_GT(score, 0);
+  main().m_Game->StartDemo(true);
+  tick(300);
+  ASSERT_EQ(main().m_Game->m_Demo, 1);
+  close_window();
+  start();
+  EXPECT_EQ(main().m_Game->m_Demo, 0);
+  EXPECT_EQ(main().m_Game->m_Score, score);
+}
+
+// The game object goes before the sweep of what it left: a move still in
+// flight at the end is taken off the screen by its board, not swept first
+// (the sanitizer build sees a cube freed twice or read after it was).
+TEST_F(MainWndTest, TheEndWithAMoveInFlightDeletesEverythingOnce) {
+  start();
+  auto* game = static_cast<SpaceVorlix::AVorlixGame*>(main().m_Game);
+  ASSERT_TRUE(click_edge(BoardSide::Down));
+  tick();
+  ASSERT_EQ(game->m_MoveInFlight, 1);
+  close_window();
+  EXPECT_EQ(MainScreen, nullptr);
+}
+
+// --- frameless containers -----------------------------------------------------------
+
+// A tile or background container without a frame loads: tiles without a
+// size give no cells (the screen counts as covered at the first step), and
+// a background without a frame keeps no colours to brighten.
+class FramelessPictures : public MainWndTest {
+ protected:
+  std::vector<std::string> missing_files() const override { return {"clp/lc.clp", "clp/bg.clp"}; }
+  void SetUp() override {
+    MainWndTest::SetUp();
+    const clp::ContainerWriter empty;
+    ASSERT_TRUE(empty.write_file("clp/lc.clp"));
+    ASSERT_TRUE(empty.write_file("clp/bg.clp"));
+    write_settings("BackgroundLight=9\n");
+  }
+};
+
+TEST_F(FramelessPictures, CoverAtOnceAndKeepTheirColours) {
+  start();
+  ASSERT_NE(TileClip, nullptr);
+  EXPECT_EQ(TileClip->m_Width, 0);
+  EXPECT_EQ(main().m_Background->CurrentFrame(), nullptr);
+  for (const uint8_t animation : {uint8_t{0}, uint8_t{1}}) {
+    AnimationOn = animation;
+    ShowMenuWnd();
+    EXPECT_EQ(main().m_CellCount, 0);
+    tick();
+    EXPECT_EQ(CurrentScreen, MenuWnd) << int{animation};
+    menu()->FinishClose(DialogResult::Cancel);
+    tick();
+    EXPECT_EQ(main().m_State, MainScreenState::Playing);
+  }
+}
+
+}  // namespace
