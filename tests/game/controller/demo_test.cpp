@@ -207,6 +207,29 @@ TEST_F(DemoTest, ANewGameDropsTheReplayAndTheWaveDueBefore) {
   EXPECT_LE(game.m_Board->Count, count);
 }
 
+TEST_F(DemoTest, ANewGameDuringTheDemoStartsFreshInsteadOfBringingThePlayersGameBack) {
+  Start(GameRules::Quadcolor, PlayMode::Strategy, 3);
+  AVorlixGame& game = *f.Game();
+  game.m_Level = SkillLevel::Expert;
+  game.StartDemo(true);
+  ASSERT_TRUE(game.m_Demo);
+  ReadyForAMove();
+  f.Tick(50);
+  NewCubesDue = 1;
+  NewGameRequested = 1;
+  f.Tick();
+  EXPECT_FALSE(game.m_Demo);
+  EXPECT_FALSE(NewCubesDue);
+  EXPECT_EQ(game.m_Score, 0);
+  EXPECT_EQ(game.m_MoveLog.size(), kHeaderValues);
+  EXPECT_TRUE(f.Host().m_PanelClip->m_Visible);
+  EXPECT_EQ(game.m_Board->GameMode, SkillLevel::Expert) << "the new game is the player's, not the demo's";
+  // Nothing the demo had put aside comes back later either.
+  const BoardState fresh = state_of(f);
+  f.Tick(200);
+  EXPECT_EQ(state_of(f), fresh);
+}
+
 TEST_F(DemoTest, AKindPickedWhileAWaveIsDueStartsWithoutIt) {
   Start(GameRules::Quadcolor, PlayMode::Strategy, 1);
   NewCubesDue = 1;

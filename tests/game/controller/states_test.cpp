@@ -233,6 +233,28 @@ TEST_F(StatesTest, ClearedIsAnsweredAtOnceAndTheGameEndsAfterTheFade) {
   EXPECT_EQ(game.GetGameState(), GameState::Cleared);
 }
 
+// New skins chosen while the clearing move travels wait for the move; the
+// game ends with it, so they are never built on a board that is gone.
+TEST_F(StatesTest, SkinsChosenDuringTheClearingMoveAreNotBuiltOnTheEndedGame) {
+  Start(GameRules::Unicolor, PlayMode::Strategy);
+  AVorlixGame& game = *f.Game();
+  SetOneLaunchFromEmpty();
+  ASSERT_TRUE(f.ClickEdge(BoardSide::Down, 6));
+  f.Tick(2);
+  ASSERT_TRUE(game.m_MoveInFlight);
+  const SpaceVorlix::ACube* prototype = CubePrototypes[1];
+  f.Options()->ShowGame();
+  f.Options()->m_Frames[1] = 4;
+  f.CloseOptions(0);
+  ASSERT_TRUE(game.m_RebuildPending);
+  ASSERT_TRUE(f.TickUntilSettled());
+  EXPECT_TRUE(game_over_shown(f));
+  EXPECT_EQ(game.m_Board, nullptr);
+  EXPECT_EQ(CubePrototypes[1], prototype);
+  f.Tick(20);
+  EXPECT_TRUE(game_over_shown(f));
+}
+
 // Clicks are refused while the cubes of a wave fade in.
 TEST_F(StatesTest, AClickWhileCubesFadeInDoesNothing) {
   Start(GameRules::Quadcolor, PlayMode::Strategy);
