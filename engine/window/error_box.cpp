@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generated/vorlix_score_service.h"
+
 #include "plat/system.h"
 #include "plat/window.h"
 
@@ -22,13 +24,13 @@ bool is_url_char(char c) {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool starts_with_host(std::string_view rest) {
-  if (rest.size() < kSiteHost.size()) return false;
-  for (size_t i = 0; i < kSiteHost.size(); ++i)
-    if (lower(rest[i]) != kSiteHost[i]) return false;
+bool starts_with_host(std::string_view rest, std::string_view host) {
+  if (rest.size() < host.size()) return false;
+  for (size_t i = 0; i < host.size(); ++i)
+    if (lower(rest[i]) != host[i]) return false;
   // The host must end here: "vorlix.example.evil" and "vorlix.example@evil" are other sites.
-  if (rest.size() == kSiteHost.size()) return true;
-  const char next = rest[kSiteHost.size()];
+  if (rest.size() == host.size()) return true;
+  const char next = rest[host.size()];
   return next == '/' || next == '?' || next == '#';
 }
 
@@ -44,7 +46,7 @@ bool is_own_link(std::string_view link) {
     rest = link.substr(7);
   else
     return false;
-  if (!starts_with_host(rest)) return false;
+  if (!starts_with_host(rest, kSiteHost) && !starts_with_host(rest, vorlix_score_service::kHost)) return false;
   for (char c : rest)
     if (!is_url_char(c)) return false;
   return true;

@@ -7,8 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
-// The site behind every web link of the program (the maker's pages and the
-// score service). Written here and nowhere else; a placeholder address.
+// The site behind the maker's web links of the program. Written here and
+// nowhere else; a placeholder address. The score service has a host of its
+// own, a build setting (VORLIX_SCORE_HOST).
 inline constexpr std::string_view kSiteHost = "vorlix.example";
 inline constexpr std::string_view kSiteAddress = "https://vorlix.example";
 
@@ -47,7 +48,7 @@ void ShellOpen(const char* link);
 
 namespace web_link {
 
-// An http or https link to kSiteHost whose path and query use letters,
+// An http or https link to kSiteHost or to the score service's host whose path and query use letters,
 // digits and "-._~/?#=&%" only (no spaces, controls, quotes, shell
 // characters or bytes above 127).
 bool is_own_link(std::string_view link);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "generated/vorlix_score_service.h"
 #include "plat/window.h"
 #include "platform/headless/headless.h"
 
@@ -97,6 +98,36 @@ TEST_F(WebLink, OnlyTheProgramsOwnLinksAreOpened) {
     } else {
       EXPECT_TRUE(hl::records().opened_urls.empty());
     }
+  }
+}
+
+// The score service's host is taken exactly as the site is: the same
+// schemes, the same end of the host, the same characters.
+TEST_F(WebLink, TheScoreServiceHostIsTakenLikeTheSite) {
+  const std::string host(vorlix_score_service::kHost);
+  const std::string base = "https://" + host + "/cgi-bin/gameres.pl?g=vxg&e=";
+  const struct {
+    std::string link;
+    bool opened;
+  } cases[] = {
+      {base + "182157226", true},
+      {"http://" + host, true},
+      {"https://" + host + "/", true},
+      {base + "182 157", false},
+      {base + "182;id", false},
+      {"https://" + host + ".evil.example/", false},
+      {"https://" + host + "@evil.example/", false},
+      {"https://" + host + ":8080/", false},
+      {"https://x" + host + "/", false},
+      {"ftp://" + host + "/", false},
+      {"https://evil.example/" + host, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    hl::records().opened_urls.clear();
+    EXPECT_EQ(web_link::is_own_link(c.link), c.opened);
+    ShellOpen(c.link.c_str());
+    EXPECT_EQ(hl::records().opened_urls.size(), c.opened ? 1u : 0u);
   }
 }
 
