@@ -1,16 +1,19 @@
 #include "app/dialog_table.h"
 
+#include "app/confirm_wnds.h"
 #include "app/framed_wnd.h"
+#include "app/game_over_wnd.h"
 #include "app/main_window.h"
+#include "app/top10_wnd.h"
 
 std::array<DialogSlot, kDialogCount> DialogTable = {{
-    {&RestartWnd, nullptr},
+    {&RestartWnd, MakeDialog<ARestartWnd>},
     {&MenuWnd, nullptr},
-    {&GameOverWnd, nullptr},
-    {&Top10Wnd, nullptr},
+    {&GameOverWnd, MakeDialog<AGameOverWnd>},
+    {&Top10Wnd, MakeDialog<ATop10Wnd>},
     {&HelpViewWnd, nullptr},
-    {&ClearTop10Wnd, nullptr},
-    {&ExitWnd, nullptr},
+    {&ClearTop10Wnd, MakeDialog<AClearTop10Wnd>},
+    {&ExitWnd, MakeDialog<AExitWnd>},
     {&PickGameWnd, nullptr},
 }};
 

@@ -37,6 +37,9 @@ int32_t stored_score(int32_t score, bool sniper) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// The same reflection as stored_score: kSniperBase − kSniperBase + x is x.
+int32_t shown_score(int32_t stored, bool sniper) { return stored_score(stored, sniper); }
+
 std::string record_line(std::string_view date, std::string_view field_text, int table_key,
                         int32_t score, bool sniper) {
   char score_text[16];

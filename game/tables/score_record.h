@@ -42,6 +42,12 @@ std::string date_text(const plat::LocalDate& date);
 // within the int range.
 int32_t stored_score(int32_t score, bool sniper);
 
+// The score a stored record stands for, as the Top-10 rows show it and the
+// score service gets it: in Sniper kSniperBase − stored, worked out in 64
+// bits and kept within the int range (a save file may hold any stored
+// value, INT32_MIN included).
+int32_t shown_score(int32_t stored, bool sniper);
+
 // date TAB record_name(field_text) TAB "%d" table key TAB "%8d" stored score.
 std::string record_line(std::string_view date, std::string_view field_text, int table_key,
                         int32_t score, bool sniper);

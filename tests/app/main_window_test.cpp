@@ -110,8 +110,16 @@ TEST_F(MainWindowTest, CreationBuildsEveryScreenWithTheIntroCurrentInASmallSquar
   EXPECT_EQ(TileClip->m_Stopped, 1);
   EXPECT_EQ(DialogButtons.size(), 8u);
   for (int id : {SoundId::Click, SoundId::Interface1, SoundId::Interface2}) EXPECT_TRUE(SoundPlayer.m_Sounds.count(id));
-  for (AFramedWnd* dialog : {RestartWnd, MenuWnd, GameOverWnd, Top10Wnd, HelpViewWnd, ClearTop10Wnd, ExitWnd, PickGameWnd})
-    EXPECT_EQ(dialog, nullptr);
+  // Every dialog the table can make, and only those, black under their picture and drawn dirty.
+  for (const DialogSlot& slot : DialogTable) {
+    AFramedWnd* dialog = *slot.screen;
+    EXPECT_EQ(dialog != nullptr, slot.make != nullptr);
+    if (dialog == nullptr) continue;
+    EXPECT_EQ(dialog->m_BackgroundColour, 0);
+    EXPECT_EQ(dialog->m_DrawMode, EngineDrawMode::Dirty);
+    EXPECT_EQ((std::vector<int>{dialog->m_X, dialog->m_Y, dialog->m_Width, dialog->m_Height}),
+              (std::vector<int>{10, 0, 780, 600}));
+  }
   EXPECT_EQ(GameOptionsWnd, nullptr);
   hl::script().alt_f4();
   EXPECT_EQ(window->Run(), 0);
