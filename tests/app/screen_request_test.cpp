@@ -27,6 +27,7 @@ class ScreenRequestTest : public ProgramTest {
     ProgramTest::SetUp();
     DialogTable[0].make = &make_test_dialog<>;  // restart
     DialogTable[1].make = &make_test_dialog<>;  // menu
+    DialogTable[2].make = nullptr;              // game over: a code without a screen
     start();
     AnimationOn = 0;
     restart = static_cast<TestDialog*>(RestartWnd);
