@@ -46,7 +46,7 @@ bool qualifies(const TScoresTable& scores, const std::string& key, int32_t score
 
 namespace {
 
-constexpr int kFieldDepth = -100;
+constexpr int kCentredDepth = -100;
 constexpr int kTitleX = 185, kTitleY = 30;
 constexpr int kContinueX = 245, kContinueAboveBottom = 75;
 constexpr int kYourScoreX = 260;
@@ -78,7 +78,7 @@ void AGameOverWnd::Activate(OEngine** slot) {
 
 void AGameOverWnd::Centre(AClipString* text, int y, bool title_font) {
   const int shift = title_font && TitleFontClip != nullptr ? TitleFontClip->m_Width : 0;
-  text->MoveTo((m_Width - text->m_Width + shift) / 2, y, kFieldDepth, true);
+  text->MoveTo((m_Width - text->m_Width + shift) / 2, y, kCentredDepth, true);
 }
 
 void AGameOverWnd::BuildContents() {
