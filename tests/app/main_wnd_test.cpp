@@ -299,16 +299,19 @@ TEST_F(MainWndTest, TheOptionsButtonWithoutAnOptionsDialogChangesNothing) {
   EXPECT_GT(ticks_until([] { return CurrentScreen == MenuWnd; }), 0) << "the main screen still answers";
 }
 
-// With autosave off the exit button asks (through the exit dialog, which
-// does not exist yet), on it quits; the new-game button asks (the restart
-// dialog) unless the score is 0.
+// With autosave off the exit button asks (the exit dialog), on it quits; the
+// new-game button asks (the restart dialog) unless the score is 0.
 TEST_F(MainWndTest, TheExitAndNewGameButtonsAskOnlyWhenTheyMust) {
+  DialogTable[6].make = &make_test_dialog<>;  // exit
   start();
   AnimationOn = 0;
   main().m_GlobalAutosave = 0;
   click_button(main().m_ExitButton);
   EXPECT_EQ(QuitRequested, 0);
-  EXPECT_EQ(PendingScreen, ScreenRequest::None);
+  EXPECT_EQ(PendingScreen, ScreenRequest::Exit);
+  ASSERT_GT(ticks_until([] { return CurrentScreen == ExitWnd; }), 0);
+  static_cast<TestDialog*>(ExitWnd)->FinishClose(DialogResult::Cancel);
+  ASSERT_GT(ticks_until([] { return MainScreen->m_State == MainScreenState::Playing; }), 0);
   main().m_Game->m_Score = 10;
   click_button(main().m_NewGameButton);
   EXPECT_EQ(NewGameRequested, 0);
