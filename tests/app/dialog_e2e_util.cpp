@@ -25,9 +25,7 @@ std::string shot_path(const app_test::DataFolder& folder, const std::string& nam
 
 std::string skip_intro() { return "click 10 100\nwait 30\n"; }
 
-std::string settled_shot(const std::string& name) {
-  return "cursor -50 -50\nwait 2500\nshot " + name + "\n";
-}
+std::string settled_shot(const std::string& name) { return "cursor -50 -50\nwait 2500\nshot " + name + "\n"; }
 
 std::string click_in_dialog(int dialog_x, int dialog_y) {
   return "click " + std::to_string(at_x(dialog_x)) + " " + std::to_string(at_y(dialog_y)) + "\n";
@@ -80,8 +78,8 @@ void expect_shot(const app_test::DataFolder& folder, const std::string& name) {
 
 void keep_for_review(const app_test::DataFolder& folder, const std::string& name) {
   std::error_code error;
-  fs::copy_file(shot_path(folder, name), golden::output_path(name + ".real.png"),
-                fs::copy_options::overwrite_existing, error);
+  fs::copy_file(shot_path(folder, name), golden::output_path(name + ".real.png"), fs::copy_options::overwrite_existing,
+                error);
   EXPECT_FALSE(error) << "the run took no shot " << name << ": " << error.message();
 }
 
