@@ -107,9 +107,11 @@ class DialogsTest : public ::testing::Test {
 
  public:
   // As the window makes its dialogs: made, prepared, black, drawn dirty,
-  // and reachable through their global pointer.
+  // and reachable through their global pointer. A dialog made again
+  // replaces the one before (which must not be open).
   template <class Dialog>
   Dialog* make(AFramedWnd*& global) {
+    delete global;
     auto* dialog = new Dialog(&window, 10, 0, 780, 600);
     dialog->Prepare();
     dialog->m_BackgroundColour = 0;
