@@ -176,6 +176,15 @@ TEST(ScoreRecord, StoredScoreStaysInTheIntRange) {
   EXPECT_EQ(top10::stored_score(-7, false), -7);
 }
 
+// What a row shows of any stored value a save file may hold.
+TEST(ScoreRecord, ShownScoreStaysInTheIntRange) {
+  EXPECT_EQ(top10::shown_score(9999000, true), 1000);
+  EXPECT_EQ(top10::shown_score(INT32_MIN, true), INT32_MAX);
+  EXPECT_EQ(top10::shown_score(INT32_MAX, true), 10000000 - INT32_MAX);
+  EXPECT_EQ(top10::shown_score(INT32_MIN, false), INT32_MIN);
+  EXPECT_EQ(top10::shown_score(top10::stored_score(60, true), true), 60);
+}
+
 TEST(ScoreRecord, NamesLoseControlCharactersAndKeepTheirLength) {
   struct NameCase {
     std::string in;
