@@ -3,18 +3,22 @@
 #include "app/confirm_wnds.h"
 #include "app/framed_wnd.h"
 #include "app/game_over_wnd.h"
+#include "app/help_view_wnd.h"
 #include "app/main_window.h"
+#include "app/menu_wnd.h"
+#include "app/pick_game_wnd.h"
 #include "app/top10_wnd.h"
+#include "app/vx_options_wnd.h"
 
 std::array<DialogSlot, kDialogCount> DialogTable = {{
     {&RestartWnd, MakeDialog<ARestartWnd>},
-    {&MenuWnd, nullptr},
+    {&MenuWnd, MakeDialog<AMenuWnd>},
     {&GameOverWnd, MakeDialog<AGameOverWnd>},
     {&Top10Wnd, MakeDialog<ATop10Wnd>},
-    {&HelpViewWnd, nullptr},
+    {&HelpViewWnd, MakeDialog<AHelpViewWnd>},
     {&ClearTop10Wnd, MakeDialog<AClearTop10Wnd>},
     {&ExitWnd, MakeDialog<AExitWnd>},
-    {&PickGameWnd, nullptr},
+    {&PickGameWnd, MakeDialog<APickGameWnd>},
 }};
 
-game_options::Factory OptionsDialogFactory;
+game_options::Factory OptionsDialogFactory = &MakeVXOptionsWnd;

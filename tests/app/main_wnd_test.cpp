@@ -285,9 +285,10 @@ TEST_F(MainWndTest, AClickAfterAGameOverAsksForTheGameOverDialogOnly) {
   ASSERT_GT(ticks_until([] { return CurrentScreen == GameOverWnd; }), 0);
 }
 
-// The options dialog belongs to the game, and no game makes one yet: the
-// options button then does nothing at all.
+// The options dialog belongs to the game: a game that made none leaves the
+// options button doing nothing at all.
 TEST_F(MainWndTest, TheOptionsButtonWithoutAnOptionsDialogChangesNothing) {
+  OptionsDialogFactory = nullptr;
   start();
   ASSERT_EQ(GameOptionsWnd, nullptr);
   click_button(main().m_OptionsButton);

@@ -28,6 +28,8 @@ class ScreenRequestTest : public ProgramTest {
     DialogTable[0].make = &make_test_dialog<>;  // restart
     DialogTable[1].make = &make_test_dialog<>;  // menu
     DialogTable[2].make = nullptr;              // game over: a code without a screen
+    // The game makes no options dialog: a screen that does not exist.
+    OptionsDialogFactory = nullptr;
     start();
     AnimationOn = 0;
     restart = static_cast<TestDialog*>(RestartWnd);
