@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "engine/config/config.h"
 #include "tests/app/dialog_e2e_util.h"
@@ -25,12 +24,14 @@ TEST(MenuEndToEnd, EachEntryOpensItsScreenAndClosingItReturnsToTheMainScreen) {
     const char* screen;
     const char* close;
   };
+  // With autosave off, "Exit" asks; its "No" (Escape) keeps the program.
   const Case cases[] = {
-      {"Help", "help", "key Escape\n"},
-      {"Pick Game", "pickgame", "key Escape\n"},
-      {"Options", "options", "key Escape\n"},
+      {"Help", "help", "key Escape\n"},       {"Pick Game", "pickgame", "key Escape\n"},
+      {"Options", "options", "key Escape\n"}, {"Top 10", "top10", "key Escape\n"},
+      {"Exit", "exit", "key Escape\n"},
   };
   DataFolder folder;
+  dialog_e2e::write_settings(folder, {{"GlobalAutosave", 0}});
   // The menu's own close first, then each entry.
   std::string script = dialog_e2e::skip_intro() + menus_e2e::open_menu() + state("menu") + "key Escape\n" +
                        menus_e2e::wait_closed() + state("back_menu");

@@ -68,23 +68,30 @@ int channel_difference(uint32_t a, uint32_t b) {
   return most;
 }
 
-// The 7 x 7 pixels around each middle look the same in both pictures: a
-// skin lets a little of what is under it through, so a few levels of a
-// channel may differ, never the picture.
+// The 7 x 7 pixels around (ax, ay) in a look the same as those around
+// (bx, by) in b: a skin lets a little of what is under it through, so a few
+// levels of a channel may differ, never the picture.
+bool same_middle(const golden::Picture& a, int ax, int ay, const golden::Picture& b, int bx, int by) {
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) {
+      const uint32_t pa = a.pixels[static_cast<size_t>((ay + dy) * a.width + ax + dx)];
+      const uint32_t pb = b.pixels[static_cast<size_t>((by + dy) * b.width + bx + dx)];
+      if (channel_difference(pa, pb) > 8) return false;
+    }
+  }
+  return true;
+}
+
 void expect_same_controls(const golden::Picture& a, const golden::Picture& b) {
   ASSERT_EQ(a.width, b.width);
   ASSERT_EQ(a.height, b.height);
-  for (const auto& [x, y] : control_middles()) {
-    for (int dy = -3; dy <= 3; ++dy) {
-      for (int dx = -3; dx <= 3; ++dx) {
-        const size_t at = static_cast<size_t>((y + dy) * a.width + x + dx);
-        ASSERT_LE(channel_difference(a.pixels[at], b.pixels[at]), 8) << "at " << x + dx << ", " << y + dy;
-      }
-    }
-  }
+  for (const auto& [x, y] : control_middles()) EXPECT_TRUE(same_middle(a, x, y, b, x, y)) << "at " << x << ", " << y;
 }
 
 std::string ok() { return menus_e2e::click_text(130, 555) + menus_e2e::wait_closed(); }
+
+// The level boxes stand at x 90, one under the other.
+constexpr int kLevelBoxY[] = {50, 83, 116, 152};
 
 TEST(OptionsEndToEnd, ChangesAppliedWithOkShowAgainAndComeBackInTheNextRun) {
   DataFolder folder;
@@ -126,6 +133,50 @@ TEST(OptionsEndToEnd, ChangesAppliedWithOkShowAgainAndComeBackInTheNextRun) {
                                   "key Escape\n" + menus_e2e::wait_closed());
   ASSERT_EQ(again.exit_code, 0) << again.err;
   ASSERT_TRUE(golden::read_png(folder.file("shots/options_next_run.png"), second));
+  expect_same_controls(first, second);
+}
+
+// A new level asks first: "No" (Escape) comes back to the dialog with the
+// old level, "Yes" (Enter) starts a game of the new one. The next run plays
+// that level, the dialog shows it as before and the game's save holds it.
+TEST(OptionsEndToEnd, ANewLevelIsAskedForThenStartsAndComesBackInTheNextRun) {
+  DataFolder folder;
+  const std::string novice = menus_e2e::click_box(90, kLevelBoxY[1]);
+  const RunResult r = dialog_e2e::run(
+      folder, dialog_e2e::skip_intro() + state("before") + open_options() +
+                  dialog_e2e::settled_shot("options_level_before") + novice + ok() + state("asked") + "key Escape\n" +
+                  menus_e2e::wait_closed() + state("refused") + novice + ok() + state("asked_again") + "key Enter\n" +
+                  menus_e2e::wait_closed() + state("restarted") + open_options() +
+                  dialog_e2e::settled_shot("options_level_first") + "key Escape\n" + menus_e2e::wait_closed());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(field(r, "before", "level"), "0");
+  EXPECT_EQ(field(r, "asked", "screen"), "restart");
+  EXPECT_EQ(field(r, "refused", "screen"), "options");
+  EXPECT_EQ(field(r, "refused", "level"), "0");
+  EXPECT_EQ(field(r, "asked_again", "screen"), "restart");
+  EXPECT_EQ(field(r, "restarted", "screen"), "main");
+  EXPECT_EQ(field(r, "restarted", "level"), "1");
+  OConfig save;
+  ASSERT_TRUE(dialog_e2e::read_document(folder, dialog_e2e::save_file(0, 0), save));
+  EXPECT_EQ(save.GetInt("Game.Options.Level", -1), 1);
+
+  const RunResult again = dialog_e2e::run(folder, dialog_e2e::skip_intro() + state("again") + open_options() +
+                                                      dialog_e2e::settled_shot("options_level_next") + "key Escape\n" +
+                                                      menus_e2e::wait_closed());
+  ASSERT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(field(again, "again", "level"), "1");
+  golden::Picture before, first, second;
+  ASSERT_TRUE(golden::read_png(folder.file("shots/options_level_before.png"), before));
+  ASSERT_TRUE(golden::read_png(folder.file("shots/options_level_first.png"), first));
+  ASSERT_TRUE(golden::read_png(folder.file("shots/options_level_next.png"), second));
+  // "Novice" now looks as "Easyride" did before, and the other way round.
+  const menus_e2e::Box& b = menus_e2e::box();
+  const int x = dialog_e2e::at_x(90 + b.width / 2);
+  const int easyride = dialog_e2e::at_y(kLevelBoxY[0] + b.height / 2);
+  const int novice_y = dialog_e2e::at_y(kLevelBoxY[1] + b.height / 2);
+  EXPECT_FALSE(same_middle(before, x, easyride, before, x, novice_y)) << "checked and unchecked look alike";
+  EXPECT_TRUE(same_middle(first, x, novice_y, before, x, easyride));
+  EXPECT_TRUE(same_middle(first, x, easyride, before, x, novice_y));
   expect_same_controls(first, second);
 }
 
