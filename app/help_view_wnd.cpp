@@ -29,17 +29,6 @@ constexpr int kWebButtonBack = 20;
 constexpr int kTitleX = 300, kTitleY = 20;
 constexpr int kPlayX = 220, kPlayUp = 50, kPlayDepth = -100, kPlayRight = 280;
 
-TextStyle help_style() {
-  TextStyle style;
-  style.m_TextColour = 0x0A0AD2;
-  style.m_BackColour = 0x3F8BE9;
-  style.m_Flags = 0;
-  style.m_CharSet = 1;
-  style.m_PointSize = 14;
-  text_style::set_face_name(style, "arial");
-  return style;
-}
-
 const OClip* dialog_button(size_t i) { return i < DialogButtons.size() ? DialogButtons[i] : nullptr; }
 
 // A clip without a picture is not taken onto the screen and stays ours.
@@ -62,7 +51,7 @@ AHelpViewWnd::AHelpViewWnd(OWindow* window, int x, int y, int width, int height,
   auto* under_viewer = new OClip;
   under_viewer->Load("clp/hlp6.clp");
   AddClip(under_viewer);
-  const TextStyle style = help_style();
+  const TextStyle style = AFileView::HelpStyle();
   m_FileView = new AFileView(this, kViewerX, kViewerY, kViewerDepth, m_FrameSource->m_Width + kViewerWiderThanFrame,
                              dialog_button(2), dialog_button(3), dialog_button(4), dialog_button(5), m_FrameSource,
                              "help.dat", vorlix_keys::kHelp, &style, TextAlign::Justify, true, kShadowColour,

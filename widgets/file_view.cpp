@@ -84,3 +84,14 @@ void AFileView::LoadPlainFile(const std::string& fileName) {
   const TextStyle style = m_Text->m_Style;
   SetText(text, TextAlign::Justify, style, m_Text->m_Shadow, m_Text->m_ShadowStyle.m_TextColour);
 }
+
+TextStyle AFileView::HelpStyle() {
+  TextStyle style;
+  style.m_TextColour = 0x0A0AD2;
+  style.m_BackColour = 0x3F8BE9;
+  style.m_Flags = 0;
+  style.m_CharSet = 1;
+  style.m_PointSize = 14;
+  text_style::set_face_name(style, "arial");
+  return style;
+}

@@ -25,6 +25,9 @@ class AFileView : public ATextBox {
   // break the line.
   void LoadPlainFile(const std::string& fileName);
 
+  // The help text's look: 14-pt Arial, dark blue on the help page's blue.
+  static TextStyle HelpStyle();
+
   std::string m_FileName;  // after a failed plain load: "Invalid file name"
   std::string m_Key;       // empty for a plain file
 };

@@ -33,17 +33,6 @@ using bench_timing::seconds_since;
 
 constexpr int kCanvasWidth = 697, kCanvasHeight = 420;
 
-TextStyle help_style() {
-  TextStyle style;
-  style.m_TextColour = 0x0A0AD2;
-  style.m_BackColour = 0x3F8BE9;
-  style.m_Flags = 0;
-  style.m_CharSet = 1;
-  style.m_PointSize = 14;
-  text_style::set_face_name(style, "arial");
-  return style;
-}
-
 // The help text and its clips in a scratch working directory.
 class HelpFolder {
  public:
@@ -76,7 +65,7 @@ class HelpFolder {
 
 void BM_ParseHelp(benchmark::State& state) {
   HelpFolder help;
-  const TextStyle style = help_style();
+  const TextStyle style = AFileView::HelpStyle();
   std::vector<double> times;
   size_t lines = 0;
   for (auto _ : state) {
@@ -109,7 +98,7 @@ void BM_ScrollTick(benchmark::State& state) {
     clips.push_back(std::make_unique<OClip>());
     clips.back()->Load(name);
   }
-  const TextStyle style = help_style();
+  const TextStyle style = AFileView::HelpStyle();
   AFileView view(&owner, -2, 70, -5, clips[4]->m_Width + 20, clips[0].get(), clips[1].get(), clips[2].get(),
                  clips[3].get(), clips[4].get(), "help.dat", vorlix_keys::kHelp, &style, TextAlign::Justify, true,
                  0x326FBA, 15, 15, 5, 30, true);

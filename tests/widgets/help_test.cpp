@@ -64,13 +64,7 @@ class Help : public WidgetsTest, public ::testing::WithParamInterface<bool> {
       clips.push_back(std::make_unique<OClip>());
       ASSERT_TRUE(clips.back()->Load(name)) << name;
     }
-    TextStyle style;
-    style.m_TextColour = 0x0A0AD2;
-    style.m_BackColour = 0x3F8BE9;
-    style.m_Flags = 0;
-    style.m_CharSet = 1;
-    style.m_PointSize = 14;
-    text_style::set_face_name(style, "arial");
+    const TextStyle style = AFileView::HelpStyle();
     view = std::make_unique<AFileView>(owner.get(), -2, 70, -5, clips[4]->m_Width + 20, clips[0].get(),
                                        clips[1].get(), clips[2].get(), clips[3].get(), clips[4].get(), "help.dat",
                                        vorlix_keys::kHelp, &style, TextAlign::Justify, true, 0x326FBA, 15, 15, 5,
