@@ -78,8 +78,10 @@ bool AMyButton::OnMouseMove(int x, int y, bool held) {
     m_Hovered = 1;
     return true;
   }
+  // Repainted when it leaves the pointer (opaque again, its own look); a
+  // button that was already at rest is not drawn again every tick.
+  if (m_Hovered || m_PulseStep != 0 || m_Transparency != 0) m_Redraw.m_Drawn = 0;
   SetTransparency(0);
-  m_Redraw.m_Drawn = 0;
   m_PulseStep = 0;
   m_Hovered = 0;
   return false;

@@ -2,7 +2,8 @@
 # Fails when a source file includes a header of a layer above its own.
 # Layers only look down: platform <- engine <- game, widgets <- app; game and
 # widgets never include each other; tools and the benchmarks may use
-# anything below app; each test folder keeps the floor of the layer it
+# anything below app, and the application's own benchmarks (bench/app/) the
+# application too; each test folder keeps the floor of the layer it
 # tests, and the fuzz targets that of the readers they feed (anything below
 # app). Includes name their path from the repository root, so the first
 # folder of the included path is its layer ("plat/..." is the platform
@@ -20,6 +21,7 @@ widgets/         game/ app/ tools/ bench/ tests/
 app/             tools/ bench/ tests/
 tools/           app/ bench/ tests/
 bench/           app/ tests/
+bench/app/       tests/
 tests/support/   game/ widgets/ app/ tools/ bench/ tests/platform/ tests/engine/ tests/game/ tests/widgets/ tests/app/ tests/tools/
 tests/fuzz/      app/ tools/ bench/ tests/platform/ tests/engine/ tests/game/ tests/widgets/ tests/app/ tests/tools/
 tests/platform/  engine/ game/ widgets/ app/ tools/ bench/ tests/engine/ tests/game/ tests/widgets/ tests/app/ tests/tools/

@@ -66,6 +66,31 @@ TEST_F(EdgeButton, PulsesUnderAStillPointerAndStopsWhenItLeaves) {
   EXPECT_FALSE(button->m_Hovered);
 }
 
+// A button at rest is not drawn again on every tick; one the pointer leaves
+// is repainted opaque at once, as a full redraw draws it.
+TEST_F(EdgeButton, OnlyAButtonThePointerLeavesIsRepainted) {
+  screen->m_DrawMode = EngineDrawMode::Dirty;
+  CurrentScreen = nullptr;
+  screen->Activate(&CurrentScreen);
+  pulse(2);
+  const size_t presents = hl::records().presents.size();
+  pulse(10);
+  EXPECT_EQ(hl::records().presents.size(), presents) << "nothing changed";
+  hl::set_cursor(110, 205);
+  pulse(20);
+  ASSERT_GT(button->m_Transparency, 0);
+  hl::set_cursor(300, 300);
+  pulse(1);
+  const OBitmap& back = *screen->m_BackBuffer;
+  const auto picture = [&back] {
+    return std::vector<uint8_t>(back.Pixels(), back.Pixels() + static_cast<size_t>(back.Stride()) * back.Height());
+  };
+  const std::vector<uint8_t> dirty = picture();
+  screen->RedrawAll();
+  EXPECT_EQ(picture(), dirty);
+  CurrentScreen = nullptr;
+}
+
 TEST_F(EdgeButton, SparklesOnlyWithTheEffectOn) {
   auto* sparkle = new OClip;
   for (int a = 0; a < 6; ++a) sparkle->AddAnimation()->AddFrame(game_test::solid(8, 8, 0x10 * (a + 1)));
