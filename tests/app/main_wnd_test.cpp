@@ -331,6 +331,19 @@ TEST_F(MainWndTest, TheExitAndNewGameButtonsAskOnlyWhenTheyMust) {
   EXPECT_EQ(QuitRequested, 1);
 }
 
+// Where full screen is refused, a "WindowMode" of 1 stays as it was read
+// at the start, and the window-mode button stores what the window is.
+TEST_F(MainWndTest, ARefusedFullScreenKeepsTheSettingAtTheStartAndStoresWindowedOnTheButton) {
+  hl::faults().os = {4, 0};
+  write_settings("WindowMode=1\n");
+  start();
+  EXPECT_FALSE(window->IsFullScreen());
+  EXPECT_EQ(main().m_WindowMode, 1);
+  click_button(main().m_WindowModeButton);
+  EXPECT_FALSE(window->IsFullScreen());
+  EXPECT_EQ(main().m_WindowMode, 0);
+}
+
 TEST_F(MainWndTest, ThePostcardButtonOpensItsPageAtOnce) {
   start();
   click_button(main().m_PostcardButton);
