@@ -7,7 +7,9 @@
 // - the main screen's tick while a game waits for input and the pointer
 //   rests on an edge button (which pulses), drawn by dirty rectangles and,
 //   for comparison, in full; and a tick while the screen covers itself.
-// Each timed part by hand, wall clock; the counters are medians.
+// Each timed part by hand, wall clock; the times are medians. The pixels a
+// dirty tick presents, on average, show what the dirty pass repaints (the
+// sub-pixel clips, frame buttons and letters, go again on every pass).
 
 #include <benchmark/benchmark.h>
 
@@ -107,9 +109,16 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     reset_program();
     Clock::time_point start;
     double first_frame = 0;
-    hl::script().call([&] { first_frame = bench_timing::seconds_since(start); }).alt_f4();
+    bool presented = false;
+    hl::script()
+        .call([&] {
+          first_frame = bench_timing::seconds_since(start);
+          presented = !hl::records().presents.empty();
+        })
+        .alt_f4();
     start = Clock::now();
     if (WinMain(plat::kShowNormal) != 0) state.SkipWithError("the program did not start");
+    if (!presented) state.SkipWithError("no frame before the loop's first turn");
     seconds.push_back(first_frame);
     state.SetIterationTime(first_frame);
   }
@@ -167,9 +176,15 @@ void BM_MainScreenTick(benchmark::State& state) {
   folder();
   std::unique_ptr<OMainWindow> window = main_screen_on_edge_button();
   std::vector<double> dirty, full;
+  double dirty_pixels = 0;
   for (auto _ : state) {
     MainScreen->m_DrawMode = EngineDrawMode::Dirty;
+    const size_t first = hl::records().presents.size();
     const double took = timed_tick(*window);
+    for (size_t i = first; i < hl::records().presents.size(); ++i) {
+      const plat::Rect& r = hl::records().presents[i].dst;
+      dirty_pixels += static_cast<double>(r.right - r.left) * (r.bottom - r.top);
+    }
     dirty.push_back(took);
     state.SetIterationTime(took);
     MainScreen->m_DrawMode = EngineDrawMode::Full;
@@ -178,6 +193,7 @@ void BM_MainScreenTick(benchmark::State& state) {
   MainScreen->m_DrawMode = EngineDrawMode::Dirty;
   report(state, "dirty_median_ms", dirty);
   report(state, "full_median_ms", full);
+  state.counters["dirty_presented_px"] = dirty_pixels / static_cast<double>(dirty.size());
   state.counters["dirty_to_full"] = bench_timing::median(dirty) / bench_timing::median(full);
   close_window(window);
 }
