@@ -462,6 +462,27 @@ TEST_F(MainWndTest, ABrightnessOutsideTheTableTakesItsNearestEnd) {
   }
 }
 
+// As Init leaves them, before the first game: a stored index, kind or mode
+// that names no table entry is brought back to a default, also where a
+// byte would have wrapped it onto a real one (260 to 4).
+TEST_F(MainWndTest, StoredKindsAndModesOutsideTheTablesAreTakenAsDefaults) {
+  struct Case {
+    const char* text;
+    int index, kind, mode;
+  };
+  for (const Case& c : {Case{"GameIndex=260\nGameKind=9\nGameMode=7\n", -1, 0, 0},
+                        Case{"GameIndex=-2\nGameKind=-2\nGameMode=-1\n", -1, 0, 0},
+                        Case{"GameIndex=-1\nGameKind=-1\nGameMode=3\n", -1, -1, 3},
+                        Case{"GameIndex=3\nGameKind=3\nGameMode=2\n", 3, 3, 2}}) {
+    write_settings(c.text);
+    create();
+    EXPECT_EQ(main().m_GameIndex, c.index) << c.text;
+    EXPECT_EQ(main().m_GameKind, c.kind) << c.text;
+    EXPECT_EQ(main().m_GameMode, c.mode) << c.text;
+    close_window();
+  }
+}
+
 // At the end a running demo is ended with the player's game restored, and
 // that game is what is saved.
 TEST_F(MainWndTest, TheEndSavesThePlayersGameNotTheDemo) {
