@@ -44,13 +44,13 @@ static_assert(std::size(kBrightness) == kLastLight + 1);
 
 // One row flush against the right edge, in the order they are loaded: each
 // sits left of the one before, the postcard button a little apart.
-struct FrameButtonSpec {
+struct FrameButtonPlace {
   const char* path;
   OClipButton* AMainWnd::*member;
   int home;
   int gap;
 };
-constexpr FrameButtonSpec kFrameButtons[] = {
+constexpr FrameButtonPlace kFrameButtons[] = {
     {"clp/but7.clp", &AMainWnd::m_ExitButton, AMainWnd::ButtonHome::Exit, 0},
     {"clp/but10.clp", &AMainWnd::m_WindowModeButton, AMainWnd::ButtonHome::WindowMode, 0},
     {"clp/but8.clp", &AMainWnd::m_MinimiseButton, AMainWnd::ButtonHome::Minimise, 0},
@@ -60,14 +60,14 @@ constexpr FrameButtonSpec kFrameButtons[] = {
     {"clp/but13.clp", &AMainWnd::m_PostcardButton, AMainWnd::ButtonHome::Postcard, 3},
 };
 
-struct TextSpec {
+struct TextPlace {
   AClipString* AMainWnd::*member;
   const char* text;
   OClip** font;
   int x;
   int y;
 };
-const TextSpec kTexts[] = {
+const TextPlace kTexts[] = {
     {&AMainWnd::m_MenuText, "Menu", &ButtonFontClip, 630, 270},
     {&AMainWnd::m_MoreGamesText, "More games", &LabelFontClip, 590, 547},
     {&AMainWnd::m_MakerText, "Tolvern", &LabelFontClip, 590, 575},
@@ -203,28 +203,28 @@ void AMainWnd::BrightenBackground() {
 
 void AMainWnd::LoadFrameButtons(bool& missing) {
   double x = m_Width;
-  for (const FrameButtonSpec& spec : kFrameButtons) {
-    auto* button = load_unless_missing<OClipButton>(spec.path, missing);
-    x -= button->m_Width + spec.gap;
+  for (const FrameButtonPlace& place : kFrameButtons) {
+    auto* button = load_unless_missing<OClipButton>(place.path, missing);
+    x -= button->m_Width + place.gap;
     button->m_X = x;
     button->m_Y = kButtonY;
     button->m_Z = kButtonDepth;
     button->m_SubPixel = 1;
-    m_ButtonHomes[static_cast<size_t>(spec.home)] = {static_cast<int32_t>(std::lround(x)), kButtonY};
+    m_ButtonHomes[static_cast<size_t>(place.home)] = {static_cast<int32_t>(std::lround(x)), kButtonY};
     // The colour-key corners of a button take no clicks.
     button->m_PreciseHit = 1;
-    this->*spec.member = button;
+    this->*place.member = button;
     OEngine::AddControl(button);
   }
 }
 
 // The letters stand still until the screen first plays.
 void AMainWnd::MakeTexts() {
-  for (const TextSpec& spec : kTexts) {
-    auto* text = new AClipString(*spec.font, this, spec.x, spec.y, spec.text, kTextDepth, false, SparkleClip);
+  for (const TextPlace& place : kTexts) {
+    auto* text = new AClipString(*place.font, this, place.x, place.y, place.text, kTextDepth, false, SparkleClip);
     text->m_Clickable = true;
     text->SetMoving(false);
-    this->*spec.member = text;
+    this->*place.member = text;
   }
 }
 
