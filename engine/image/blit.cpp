@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/image/bitmap.h"
+#include "engine/image/blit_kernels.h"
 #include "engine/image/pixel_rows.h"
 
 using namespace image_rows;
@@ -42,20 +43,18 @@ bool blit_area(const OBitmapData& dst, const OBitmapData& src, int x, int y, con
   return true;
 }
 
-// Calls row(d, s, plane) for each row of the area from the bottom up; plane
-// is null when the source has none.
-template <class Row>
-void walk_rows(const OBitmapData& dst, const OBitmapData& src, const BlitArea& area, Row row) {
-  uint8_t* d = pixel_at(dst, area.dst_left, area.dst_bottom);
-  const uint8_t* s = pixel_at(src, area.src_left, area.src_bottom);
-  const uint8_t* plane = src.m_Plane ? plane_at(src, area.src_left, area.src_bottom) : nullptr;
-  const ptrdiff_t dst_stride = dst.m_Section->m_Stride, src_stride = src.m_Section->m_Stride;
-  for (int r = 0; r < area.height; ++r) {
-    row(d, s, plane);
-    d += dst_stride;
-    s += src_stride;
-    if (plane) plane += src.m_Width;
-  }
+// The area's rows, from the bottom up.
+blit_kernels::Rows rows_of(const OBitmapData& dst, const OBitmapData& src, const BlitArea& area) {
+  blit_kernels::Rows rows{};
+  rows.dst = pixel_at(dst, area.dst_left, area.dst_bottom);
+  rows.dst_stride = dst.m_Section->m_Stride;
+  rows.src = pixel_at(src, area.src_left, area.src_bottom);
+  rows.src_stride = src.m_Section->m_Stride;
+  rows.plane = src.m_Plane ? plane_at(src, area.src_left, area.src_bottom) : nullptr;
+  rows.plane_stride = src.m_Width;
+  rows.width = area.width;
+  rows.height = area.height;
+  return rows;
 }
 
 // Integer and fraction of a blit position: negative values step one further
@@ -69,6 +68,13 @@ bool split_position(double v, int limit, int& whole, double& fraction) {
   return true;
 }
 
+// The vector kernels take source and destination rows that never overlap;
+// a source in the destination's own section gets the plain loops, which
+// behave as they always have.
+const blit_kernels::Kernels& kernels_for(const OBitmapData& dst, const OBitmapData& src) {
+  return dst.m_Section == src.m_Section ? blit_kernels::reference() : blit_kernels::active();
+}
+
 }  // namespace
 
 void OBitmap::Blit(const OBitmap* source, int x, int y, const plat::Rect* rect) {
@@ -76,21 +82,17 @@ void OBitmap::Blit(const OBitmap* source, int x, int y, const plat::Rect* rect) 
   if (!HasPixels() || !source->HasPixels()) return;
   BlitArea area;
   if (!blit_area(*m_Data, *source->m_Data, x, y, rect, area)) return;
-  const int n = area.width, key = source->m_ColourKey, t = source->m_Transparency;
-  if (source->AlphaPlane()) {
-    walk_rows(*m_Data, *source->m_Data, area,
-              [&](uint8_t* d, const uint8_t* s, const uint8_t* p) { plane_row(d, s, p, n, t); });
+  const blit_kernels::Kernels& k = kernels_for(*m_Data, *source->m_Data);
+  const blit_kernels::Rows rows = rows_of(*m_Data, *source->m_Data, area);
+  const int key = source->m_ColourKey, t = source->m_Transparency;
+  if (rows.plane) {
+    k.plane(rows, t);
   } else if (t == 0) {
-    walk_rows(*m_Data, *source->m_Data, area,
-              [&](uint8_t* d, const uint8_t* s, const uint8_t*) { copy_keyed_row(d, s, n, key); });
+    k.copy_keyed(rows, key);
   } else if (t > 0 && t <= 255) {
-    walk_rows(*m_Data, *source->m_Data, area,
-              [&](uint8_t* d, const uint8_t* s, const uint8_t*) { blend_keyed_row(d, s, n, key, t); });
+    k.blend_keyed(rows, key, t);
   } else {
-    const int fill = m_FillColour;
-    walk_rows(*m_Data, *source->m_Data, area, [&](uint8_t* d, const uint8_t* s, const uint8_t*) {
-      silhouette_keyed_row(d, s, n, key, fill);
-    });
+    k.silhouette_keyed(rows, key, m_FillColour);
   }
 }
 
@@ -111,15 +113,12 @@ void OBitmap::BlitBilinear(const OBitmap* source, double x, double y, const plat
   if (!HasPixels() || !source->HasPixels()) return;
   BlitArea area;
   if (!blit_area(*m_Data, *source->m_Data, ix, iy, rect, area)) return;
-  BilinearWeights w;
+  BilinearWeights w{};
   w.p = static_cast<int>(256 * fx * (1 - fy));
   w.r = static_cast<int>(256 * (1 - fx) * (1 - fy));
   w.u = static_cast<int>(256 * fx * fy);
   w.ur = static_cast<int>(256 * (1 - fx) * fy);
-  const int n = area.width, t = source->m_Transparency;
-  const bool edge = area.src_left + n == source->Width();
-  const ptrdiff_t stride = source->Stride(), plane_stride = source->Width();
-  walk_rows(*m_Data, *source->m_Data, area, [&](uint8_t* d, const uint8_t* s, const uint8_t* p) {
-    bilinear_row(d, s, p, n, edge, stride, plane_stride, w, t);
-  });
+  const bool edge = area.src_left + area.width == source->Width();
+  kernels_for(*m_Data, *source->m_Data)
+      .bilinear(rows_of(*m_Data, *source->m_Data, area), edge, w, source->m_Transparency);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/image/bitmap.h"
+#include "engine/image/blit_kernels.h"
 
 namespace image_rows {
 
@@ -73,18 +74,9 @@ inline const uint8_t* plane_at(const OBitmapData& data, int x, int y) {
   return data.m_Plane.get() + row * data.m_Width + x;
 }
 
-struct BilinearWeights {
-  int p = 0, r = 0, u = 0, ur = 0;
-};
-
-void copy_keyed_row(uint8_t* d, const uint8_t* s, int n, int key);
-void blend_keyed_row(uint8_t* d, const uint8_t* s, int n, int key, int level);
-void silhouette_keyed_row(uint8_t* d, const uint8_t* s, int n, int key, int fill);
-void plane_row(uint8_t* d, const uint8_t* s, const uint8_t* plane, int n, int transparency);
-// `edge`: the row's last pixel is the source's last column, whose right
-// neighbour is the pixel itself.
-void bilinear_row(uint8_t* d, const uint8_t* s, const uint8_t* plane, int n, bool edge,
-                  ptrdiff_t stride, ptrdiff_t plane_stride, BilinearWeights w, int transparency);
+// The blit rows (copy_keyed_row, blend_keyed_row, silhouette_keyed_row,
+// plane_row, bilinear_row) are declared with their vector versions in
+// blit_kernels.h.
 void alpha_from_pair_row(uint8_t* black, const uint8_t* white, uint8_t* plane, int n);
 void smooth_row(uint8_t* d, const uint8_t* below, const uint8_t* above, int n);
 
