@@ -75,6 +75,20 @@ void BM_PresentConvertOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentConvertOnly)->Unit(benchmark::kMicrosecond);
 
+// A tick of the game at rest: a few sprites' rectangles (a 40 x 40 cube
+// each) change, and the loop flushes them together.
+void BM_PresentDirtyTick(benchmark::State& state) {
+  Fixture* f = ready_fixture(state);
+  if (f == nullptr) return;
+  const int places[][2] = {{100, 100}, {140, 100}, {400, 300}, {600, 500}, {20, 560}};
+  for (auto _ : state) {
+    for (const auto& at : places) f->window->present(*f->frame, at[0], 1 + at[1], 40, 40, at[0], at[1]);
+    probe::flush(*f->window);
+  }
+  state.SetItemsProcessed(state.iterations() * 5 * 40 * 40);
+}
+BENCHMARK(BM_PresentDirtyTick)->Unit(benchmark::kMicrosecond);
+
 // Putting an unchanged front buffer on the screen.
 void BM_FlushOnly(benchmark::State& state) {
   Fixture* f = ready_fixture(state);

@@ -65,6 +65,7 @@ uint32_t rgb_of(Uint32 raw, const SDL_PixelFormat* format) {
 
 void flush(Window& window) { sdl_window(window).flush(); }
 bool needs_flush(const Window& window) { return sdl_window(window).needs_flush(); }
+uint64_t flush_count(const Window& window) { return sdl_window(window).flush_count(); }
 void set_auto_flush(Window& window, bool on) { sdl_window(window).set_auto_flush(on); }
 bool full_screen(const Window& window) { return sdl_window(window).full_screen(); }
 const std::vector<uint32_t>& front_buffer(const Window& window) { return sdl_window(window).front_buffer(); }

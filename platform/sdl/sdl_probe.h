@@ -21,6 +21,8 @@ namespace plat::sdl::probe {
 // Puts the dirty part of the front buffer on the screen.
 void flush(Window& window);
 bool needs_flush(const Window& window);
+// Flushes since the window was made.
+uint64_t flush_count(const Window& window);
 // Off: presents no longer flush on their own after a frame's time.
 void set_auto_flush(Window& window, bool on);
 bool full_screen(const Window& window);

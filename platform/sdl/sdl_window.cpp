@@ -20,6 +20,9 @@ namespace {
 // is put on the screen from inside present.
 constexpr uint32_t kFrameMs = 16;
 
+// Dirty rectangles kept apart; past this many, their bounding box goes.
+constexpr size_t kMaxDirtyRects = 16;
+
 // Win32's CW_USEDEFAULT size, as near as a fixed answer gets.
 constexpr int kDefaultWidth = 640, kDefaultHeight = 480;
 
@@ -39,6 +42,12 @@ Rect unite(const Rect& a, const Rect& b) {
   return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
               std::max(a.bottom, b.bottom)};
 }
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+SDL_Rect sdl_rect(const Rect& r) { return SDL_Rect{r.left, r.top, r.width(), r.height()}; }
 
 // Blue, green, red bytes to XRGB8888. On little-endian machines four bytes
 // read at once are the pixel plus the next one's blue; the last pixel of a
@@ -143,11 +152,31 @@ void SdlWindow::resize_client(int width, int height) {
   front_.swap(next);
   client_ = Size{width, height};
   dirty_ = Rect{};
+  dirty_rects_.clear();
   if (renderer_ != nullptr) make_texture();
   mark_dirty(Rect{0, 0, width, height});
 }
 
-void SdlWindow::mark_dirty(const Rect& area) { dirty_ = unite(dirty_, area); }
+// Rectangles that overlap merge into their bounding box, so that none is
+// sent twice.
+void SdlWindow::mark_dirty(const Rect& area) {
+  if (area.empty()) return;
+  if (dirty_.empty()) dirty_since_ms_ = time_ms();
+  dirty_ = unite(dirty_, area);
+  Rect grown = area;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < dirty_rects_.size(); ++i) {
+      if (!overlap(dirty_rects_[i], grown)) continue;
+      grown = unite(grown, dirty_rects_[i]);
+      dirty_rects_.erase(dirty_rects_.begin() + static_cast<ptrdiff_t>(i));
+      merged = true;
+      break;
+    }
+  }
+  dirty_rects_.push_back(grown);
+  if (dirty_rects_.size() > kMaxDirtyRects) dirty_rects_.assign(1, dirty_);
+}
 
 void SdlWindow::become_visible() {
   if (visible_) return;
@@ -257,26 +286,71 @@ void SdlWindow::present(const DibMemory& src, int src_left, int src_top_device, 
   }
   mark_dirty(Rect{static_cast<int>(left + off_x), static_cast<int>(top + off_y), static_cast<int>(right + off_x),
                   static_cast<int>(bottom + off_y)});
-  if (auto_flush_ && time_ms() - last_flush_ms_ >= kFrameMs) flush();
+  // Everything a tick presents goes out together once the loop comes back;
+  // only a handler that keeps presenting for longer shows frames of its own.
+  if (auto_flush_ && time_ms() - dirty_since_ms_ >= kFrameMs) flush();
 }
 
 void SdlWindow::flush() {
   if (renderer_ == nullptr || texture_ == nullptr) return;
-  if (!dirty_.empty()) {
-    const SDL_Rect area{dirty_.left, dirty_.top, dirty_.width(), dirty_.height()};
-    const uint32_t* first = front_.data() + static_cast<size_t>(dirty_.top) * client_.width + dirty_.left;
-    SDL_UpdateTexture(texture_, &area, first, client_.width * static_cast<int>(sizeof(uint32_t)));
+  if (full_screen_ || !flush_to_surface()) flush_through_renderer();
+  dirty_ = Rect{};
+  dirty_rects_.clear();
+  force_flush_ = false;
+  ++flushes_;
+}
+
+// In a window the client area is the window's surface pixel for pixel:
+// the changed rectangles are copied into it and only they are sent to the
+// display server. An exposed window, or a flush with nothing marked, sends
+// everything. False when the surface is not the client area as it stands
+// (another pixel format, or a size change still on its way).
+bool SdlWindow::flush_to_surface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_XRGB8888 || surface->w != client_.width ||
+      surface->h != client_.height) {
+    return false;
   }
-  // The whole frame each time: the renderer's target does not keep the last
-  // one, and in scaled full screen the bars around it need clearing.
+  const Rect whole{0, 0, client_.width, client_.height};
+  std::vector<SDL_Rect> rects;
+  if (force_flush_ || dirty_rects_.empty()) {
+    rects.push_back(sdl_rect(whole));
+  } else {
+    for (const Rect& r : dirty_rects_) rects.push_back(sdl_rect(r));
+  }
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  for (const SDL_Rect& r : rects) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      std::memcpy(pixels + static_cast<ptrdiff_t>(y) * surface->pitch + 4 * static_cast<ptrdiff_t>(r.x),
+                  front_.data() + static_cast<size_t>(y) * client_.width + r.x,
+                  static_cast<size_t>(r.w) * sizeof(uint32_t));
+    }
+  }
+  if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) return false;
+  texture_stale_ = true;
+  return true;
+}
+
+// The streaming texture takes the changed rectangles (all of the front
+// buffer when window flushes went past it), then one present of the whole
+// frame: the renderer's target does not keep the last one, and in scaled
+// full screen the bars around it need clearing.
+void SdlWindow::flush_through_renderer() {
+  const int pitch = client_.width * static_cast<int>(sizeof(uint32_t));
+  if (texture_stale_ || force_flush_) {
+    SDL_UpdateTexture(texture_, nullptr, front_.data(), pitch);
+    texture_stale_ = false;
+  } else {
+    for (const Rect& r : dirty_rects_) {
+      const SDL_Rect area = sdl_rect(r);
+      SDL_UpdateTexture(texture_, &area, front_.data() + static_cast<size_t>(r.top) * client_.width + r.left, pitch);
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect whole{0, 0, client_.width, client_.height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &whole);
   SDL_RenderPresent(renderer_);
-  dirty_ = Rect{};
-  force_flush_ = false;
-  last_flush_ms_ = time_ms();
 }
 
 std::optional<std::string> SdlWindow::clipboard_oem_text(size_t max_chars) {

@@ -2,9 +2,11 @@
 
 // The SDL window behind plat::Window. The game draws into its own 24-bit
 // sections and presents rectangles of them; those land in a CPU front
-// buffer, and the dirty part of it goes to the screen through one streaming
-// texture when the loop next pumps events, waits, or when presents have
-// gone unseen for a frame's time.
+// buffer, and the rectangles that changed go to the screen together, once,
+// when the loop next pumps events or waits (or when presents have waited
+// unseen for a frame's time): in a window straight into the window's own
+// surface, which sends the display server those rectangles alone; in full
+// screen through one streaming texture that the renderer scales.
 
 #include <SDL.h>
 
@@ -42,6 +44,8 @@ class SdlWindow final : public Window {
 
   // Puts the dirty part of the front buffer on the screen.
   void flush();
+  // Flushes so far, for tests and benchmarks.
+  uint64_t flush_count() const { return flushes_; }
   bool needs_flush() const { return force_flush_ || !dirty_.empty(); }
   // Turns native window events into window messages.
   void handle_window_event(const SDL_WindowEvent& event);
@@ -67,6 +71,8 @@ class SdlWindow final : public Window {
   void resize_client(int width, int height);
   void fill_front(uint32_t rgb);
   void mark_dirty(const Rect& area);
+  bool flush_to_surface();
+  void flush_through_renderer();
   void become_visible();
   void take_focus_once();
   bool cover_display(int width, int height);
@@ -79,7 +85,9 @@ class SdlWindow final : public Window {
   std::vector<uint32_t> front_;  // client_.width x client_.height, XRGB8888
   Size client_;
   Point position_;               // where we last put the window
-  Rect dirty_;                   // in client pixels; empty when clean
+  Rect dirty_;                   // in client pixels, all of dirty_rects_; empty when clean
+  std::vector<Rect> dirty_rects_;  // apart from each other
+  bool texture_stale_ = false;     // the surface got frames the texture did not
   Rect region_;
   bool force_flush_ = false;     // exposed: show the front buffer even if clean
   bool expose_pending_ = false;
@@ -88,7 +96,8 @@ class SdlWindow final : public Window {
   bool full_screen_ = false;
   bool focus_taken_ = false;
   bool auto_flush_ = true;
-  uint32_t last_flush_ms_ = 0;
+  uint32_t dirty_since_ms_ = 0;  // when the first unseen present came
+  uint64_t flushes_ = 0;
 };
 
 // The live window with this SDL id, or the first live one for id 0 (events

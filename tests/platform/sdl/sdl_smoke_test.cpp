@@ -174,15 +174,69 @@ TEST_F(SdlSmoke, IdleWaitPutsPresentsOnTheScreen) {
 }
 
 // A handler that presents again and again without going back to the loop
-// still shows a frame every so often.
+// still shows a frame every so often: once the first present nobody has
+// seen yet has waited a frame's time.
 TEST_F(SdlSmoke, PresentFlushesByItselfOnceAFramesTimeHasPassed) {
   window_->show(plat::kShowNormal);
   auto dib = make_pattern(100, 50);
   probe::flush(*window_);
-  probe::delay_ms(20);
   window_->present(*dib, 0, 1, 100, 50, 0, 0);
+  EXPECT_TRUE(probe::needs_flush(*window_));
+  probe::delay_ms(20);
+  window_->present(*dib, 0, 1, 100, 50, 200, 0);
   EXPECT_FALSE(probe::needs_flush(*window_));
-  EXPECT_EQ(read_screen(*window_, 800, 600)[0], pattern(0, 0));
+  const auto screen = read_screen(*window_, 800, 600);
+  EXPECT_EQ(screen[0], pattern(0, 0));
+  EXPECT_EQ(screen[200], pattern(0, 0));
+}
+
+// What one tick presents (a screen's dirty rectangles, a repaint of the
+// whole window on top) reaches the screen in one flush once the loop comes
+// back, and the display server ends up with every rectangle, the ones sent
+// in earlier flushes included.
+TEST_F(SdlSmoke, PresentsOfOneTickGoOutInOneFlush) {
+  window_->show(plat::kShowNormal);
+  settle();
+  probe::flush(*window_);
+  auto dib = make_pattern(800, 600);
+  window_->present(*dib, 0, 1, 800, 600, 0, 0);
+  plat::Message message;
+  while (plat::peek_message(message)) {
+  }
+  const uint64_t before = probe::flush_count(*window_);
+  // The loop waits for the next tick, longer than a frame's time.
+  probe::delay_ms(40);
+  auto small = make_pattern(40, 30);
+  const struct { int x, y; } places[] = {{10, 10}, {30, 20}, {400, 300}, {760, 570}, {200, 500}};
+  for (const auto& at : places) window_->present(*small, 0, 1, 40, 30, at.x, at.y);
+  EXPECT_EQ(probe::flush_count(*window_), before);
+  EXPECT_TRUE(probe::needs_flush(*window_));
+  while (plat::peek_message(message)) {
+  }
+  EXPECT_EQ(probe::flush_count(*window_), before + 1);
+  EXPECT_FALSE(probe::needs_flush(*window_));
+  // A second tick with one rectangle of its own.
+  window_->present(*small, 0, 1, 40, 30, 600, 100);
+  plat::idle_wait_until(plat::time_ms());
+  EXPECT_EQ(probe::flush_count(*window_), before + 2);
+
+  probe::SurfacePixels server;
+  ASSERT_TRUE(probe::read_server_pixels(*window_, server)) << probe::last_error();
+  ASSERT_EQ(server.width, 800);
+  ASSERT_EQ(server.height, 600);
+  auto expected = [&](int x, int y) {
+    uint32_t colour = pattern(x, y);
+    for (const auto& at : places) {
+      if (x >= at.x && x < at.x + 40 && y >= at.y && y < at.y + 30) colour = pattern(x - at.x, y - at.y);
+    }
+    if (x >= 600 && x < 640 && y >= 100 && y < 130) colour = pattern(x - 600, y - 100);
+    return colour;
+  };
+  int wrong = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) wrong += server.at(x, y) != expected(x, y);
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // Every rectangle, however far outside the section or the client area, ends
