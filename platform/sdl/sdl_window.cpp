@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t kFrameMs = 16;
 
 // Dirty rectangles kept apart; past this many, their bounding box goes.
-constexpr size_t kMaxDirtyRects = 16;
+constexpr size_t kMaxDirtyRects = 256;
 
 // Win32's CW_USEDEFAULT size, as near as a fixed answer gets.
 constexpr int kDefaultWidth = 640, kDefaultHeight = 480;
