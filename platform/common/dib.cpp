@@ -1,5 +1,4 @@
-#include <cstring>
-#include <new>
+#include <cstdlib>
 
 #include "plat/dib.h"
 
@@ -12,9 +11,11 @@ std::unique_ptr<DibMemory> allocate_dib_24(int width, int height) {
   const int64_t size = rows * stride;
   if (size > kMaxDibBytes) return nullptr;
   auto dib = std::make_unique<DibMemory>();
-  dib->storage.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size) + kDibGuardBytes]);
+  // Zeroed by calloc: a large block comes fresh from the system, already
+  // zero, so a section is not written over once before it is drawn (the
+  // program makes dozens of them before its window shows).
+  dib->storage.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size) + kDibGuardBytes, 1)));
   if (!dib->storage) return nullptr;
-  std::memset(dib->storage.get(), 0, static_cast<size_t>(size) + kDibGuardBytes);
   dib->bits = dib->storage.get();
   dib->width = width;
   dib->height = height;

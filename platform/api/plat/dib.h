@@ -7,9 +7,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace plat {
+
+// Section memory comes from calloc (see allocate_dib_24).
+struct FreeDibBytes {
+  void operator()(uint8_t* bytes) const { std::free(bytes); }
+};
 
 struct DibMemory {
   uint8_t* bits = nullptr;
@@ -18,7 +24,7 @@ struct DibMemory {
   int rows = 0;      // height + 1
   int stride = 0;    // bytes per row
   size_t size = 0;   // rows * stride; guard bytes follow and are not counted
-  std::unique_ptr<uint8_t[]> storage;
+  std::unique_ptr<uint8_t[], FreeDibBytes> storage;
 };
 
 // Sizes above this are refused: far more than any picture the game shows, and
