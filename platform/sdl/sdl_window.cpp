@@ -288,7 +288,9 @@ void SdlWindow::present(const DibMemory& src, int src_left, int src_top_device, 
                   static_cast<int>(bottom + off_y)});
   // Everything a tick presents goes out together once the loop comes back;
   // only a handler that keeps presenting for longer shows frames of its own.
-  if (auto_flush_ && time_ms() - dirty_since_ms_ >= kFrameMs) flush();
+  // A window on the screen with no frame yet gets its first one at once:
+  // the program may still be loading before its loop runs.
+  if (auto_flush_ && ((visible_ && !frame_shown_) || time_ms() - dirty_since_ms_ >= kFrameMs)) flush();
 }
 
 void SdlWindow::flush() {
@@ -297,6 +299,7 @@ void SdlWindow::flush() {
   dirty_ = Rect{};
   dirty_rects_.clear();
   force_flush_ = false;
+  if (visible_) frame_shown_ = true;
   ++flushes_;
 }
 

@@ -98,6 +98,7 @@ class SdlWindow final : public Window {
   bool auto_flush_ = true;
   uint32_t dirty_since_ms_ = 0;  // when the first unseen present came
   uint64_t flushes_ = 0;
+  bool frame_shown_ = false;     // a flush has reached the window while shown
 };
 
 // The live window with this SDL id, or the first live one for id 0 (events
