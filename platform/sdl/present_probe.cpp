@@ -1,8 +1,10 @@
 // A library for LD_PRELOAD that notes when an SDL program puts a frame on
 // the screen, so that a script can time a program's start and count its
 // presents without changing it: each present, window-surface update and
-// rectangle update appends one line to the file VORLIX_PROBE_LOG names,
+// rectangle update of a shown window appends one line to the file
+// VORLIX_PROBE_LOG names,
 //   <CLOCK_REALTIME in ns> present|surface|rects <pixels sent>
+// (frames drawn into a window that is still hidden are nobody's first frame)
 // and with VORLIX_PROBE_EXIT_AFTER_FIRST set the process ends right after
 // its first frame. It looks SDL up instead of linking it, so the other
 // processes of a script run unchanged.
@@ -43,6 +45,11 @@ Fn next(const char* name) {
   return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
 
+bool shown(SDL_Window* window) {
+  static const auto flags = next<Uint32 (*)(SDL_Window*)>("SDL_GetWindowFlags");
+  return window != nullptr && (flags(window) & SDL_WINDOW_SHOWN) != 0;
+}
+
 long long window_pixels(SDL_Window* window) {
   static const auto size = next<void (*)(SDL_Window*, int*, int*)>("SDL_GetWindowSize");
   int w = 0, h = 0;
@@ -57,7 +64,9 @@ extern "C" {
 void SDL_RenderPresent(SDL_Renderer* renderer) {
   static const auto real = next<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
   static const auto size = next<int (*)(SDL_Renderer*, int*, int*)>("SDL_GetRendererOutputSize");
+  static const auto window_of = next<SDL_Window* (*)(SDL_Renderer*)>("SDL_RenderGetWindow");
   real(renderer);
+  if (!shown(window_of(renderer))) return;
   int w = 0, h = 0;
   size(renderer, &w, &h);
   note("present", static_cast<long long>(w) * h);
@@ -66,13 +75,14 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
 int SDL_UpdateWindowSurface(SDL_Window* window) {
   static const auto real = next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
   const int result = real(window);
-  note("surface", window_pixels(window));
+  if (shown(window)) note("surface", window_pixels(window));
   return result;
 }
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
   static const auto real = next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
   const int result = real(window, rects, count);
+  if (!shown(window)) return result;
   long long pixels = 0;
   for (int i = 0; i < count; ++i) pixels += static_cast<long long>(rects[i].w) * rects[i].h;
   note("rects", pixels);
