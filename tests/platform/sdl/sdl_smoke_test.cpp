@@ -190,6 +190,21 @@ TEST_F(SdlSmoke, PresentFlushesByItselfOnceAFramesTimeHasPassed) {
   EXPECT_EQ(screen[200], pattern(0, 0));
 }
 
+// A window put on the screen before its loop runs (the program places it,
+// then goes on loading) shows its first frame at once; the next presents
+// wait for the loop again.
+TEST_F(SdlSmoke, FirstFrameOfAWindowOnTheScreenGoesOutAtOnce) {
+  window_->set_placement(20, 20, 0, 0);
+  const uint64_t before = probe::flush_count(*window_);
+  auto dib = make_pattern(100, 50);
+  window_->present(*dib, 0, 1, 100, 50, 0, 0);
+  EXPECT_EQ(probe::flush_count(*window_), before + 1);
+  EXPECT_FALSE(probe::needs_flush(*window_));
+  window_->present(*dib, 0, 1, 100, 50, 200, 0);
+  EXPECT_EQ(probe::flush_count(*window_), before + 1);
+  EXPECT_TRUE(probe::needs_flush(*window_));
+}
+
 // What one tick presents (a screen's dirty rectangles, a repaint of the
 // whole window on top) reaches the screen in one flush once the loop comes
 // back, and the display server ends up with every rectangle, the ones sent
