@@ -17,6 +17,7 @@
 #include "tools/datagen/data_set.h"
 #include "tools/datagen/palette.h"
 #include "tools/datagen/random.h"
+#include "tools/datagen/side_panel.h"
 #include "tools/datagen/skins.h"
 
 namespace datagen {
@@ -71,14 +72,16 @@ void well(cairo_t* cr, double x, double y, double w, double h, double r, Rgb fil
   cairo_stroke(cr);
 }
 
-// A raised panel with a thin lit rim.
-void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom) {
-  rounded_rect(cr, x, y, w, h, r);
+// A raised panel with a thin lit rim: `outline(inset)` traces its shape
+// `inset` pixels in, over the rows [y, y + h) its gradients span.
+template <class Outline>
+void raised(cairo_t* cr, const Outline& outline, double y, double h, Rgb top, Rgb bottom) {
+  outline(0.0);
   cairo_pattern_t* g = vertical_gradient(y, y + h, top, bottom);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  rounded_rect(cr, x + 0.5, y + 0.5, w - 1, h - 1, r);
+  outline(0.5);
   cairo_pattern_t* rim = cairo_pattern_create_linear(0, y, 0, y + h);
   add_stop(rim, 0, palette::kMist, 0.7);
   add_stop(rim, 0.3, palette::kSlate, 0.5);
@@ -87,6 +90,30 @@ void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb to
   cairo_pattern_destroy(rim);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
+}
+
+void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom) {
+  raised(
+      cr, [&](double inset) { rounded_rect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, r); }, y, h, top,
+      bottom);
+}
+
+// The side panel's column with its foot reaching left along the bottom,
+// the inner corner where they meet rounded the other way; the lower
+// corners lie below the screen, so no rim shows along its bottom. Going
+// in, every corner's centre moves in as rounded_rect's do, so the column's
+// upper corners stay where the plain rectangle had them.
+void side_panel_outline(cairo_t* cr, double d) {
+  using namespace side_panel;
+  constexpr double r = kRadius, foot = 6, join = 6, below = kBottom + kRadius;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, kLeft + r + d, kTop + r + d, r, M_PI, 3 * M_PI / 2);
+  cairo_arc(cr, kRight - r - d, kTop + r + d, r, -M_PI / 2, 0);
+  cairo_arc(cr, kRight - r - d, below - r - d, r, 0, M_PI / 2);
+  cairo_arc(cr, kFootLeft + r + d, below - r - d, r, M_PI / 2, M_PI);
+  cairo_arc(cr, kFootLeft + foot + d, kFootTop + foot + d, foot, M_PI, 3 * M_PI / 2);
+  cairo_arc_negative(cr, kLeft - join + d, kFootTop - join + d, join, M_PI / 2, 0);
+  cairo_close_path(cr);
 }
 
 void small_caption(cairo_t* cr, const char* text, double cx, double baseline, double size, Rgb colour) {
@@ -191,7 +218,9 @@ void draw_board(cairo_t* cr) {
 }
 
 void draw_side_panel(cairo_t* cr) {
-  panel(cr, 598, 38, 199, 559, 16, palette::kDusk, shade(palette::kDusk, -0.25));
+  raised(
+      cr, [cr](double inset) { side_panel_outline(cr, inset); }, side_panel::kTop,
+      side_panel::kShadeBottom - side_panel::kTop, palette::kDusk, shade(palette::kDusk, -0.25));
   // The frame buttons' bar along the top edge.
   cairo_move_to(cr, 800, 0);
   cairo_line_to(cr, 604, 0);
@@ -231,7 +260,7 @@ void draw_side_panel(cairo_t* cr) {
   small_caption(cr, "NEXT ROUND", 769, 405, 10, palette::kFrost);
   // A quiet rule above the links at the bottom.
   set_rgb(cr, palette::kMist, 0.25);
-  cairo_rectangle(cr, 612, 544, 172, 1);
+  cairo_rectangle(cr, side_panel::kRuleLeft, side_panel::kRuleY, side_panel::kRuleRight - side_panel::kRuleLeft, 1);
   cairo_fill(cr);
 }
 

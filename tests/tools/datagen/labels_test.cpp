@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,9 +25,11 @@
 #include "tests/support/test_window.h"
 #include "tests/tools/datagen/datagen_test_util.h"
 #include "tools/datagen/data_set.h"
+#include "tools/datagen/side_panel.h"
 
 namespace {
 
+using datagen_test::pixel;
 using datagen_test::plane_level;
 
 // [left, right) x [top, bottom) in screen coordinates.
@@ -37,6 +41,26 @@ struct Rect {
   }
   bool Inside(const Rect& o) const { return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom; }
 };
+
+Rect grown(const Rect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+// The largest difference of one colour channel between two pixels side by
+// side or one above the other in the rectangle: a rim, a seam or a rule
+// shows as a step, the panel's gradient, grain and JPEG noise do not.
+int steepest_step(const OBitmap& b, const Rect& r) {
+  auto channel_step = [](uint32_t p, uint32_t q) {
+    int most = 0;
+    for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(p >> shift & 255) - int(q >> shift & 255)));
+    return most;
+  };
+  int steepest = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      if (x + 1 < r.right) steepest = std::max(steepest, channel_step(pixel(b, x, y), pixel(b, x + 1, y)));
+      if (y + 1 < r.bottom) steepest = std::max(steepest, channel_step(pixel(b, x, y), pixel(b, x, y + 1)));
+    }
+  return steepest;
+}
 
 std::string describe(const Rect& r) {
   char text[80];
@@ -80,6 +104,7 @@ class LabelsTest : public ::testing::Test {
     datagen::Output out(scratch_->path().string());
     datagen::write_fonts(out, datagen::Options{});
     datagen::write_controls(out);
+    datagen::write_screens(out);
     ASSERT_TRUE(out.ok());
   }
   static void TearDownTestSuite() { delete scratch_; }
@@ -266,6 +291,29 @@ TEST_F(LabelsTest, MainScreenTextsStayOnTheScreen) {
   }
   Check({"demo", {Label, "Demo mode", 610 + (200 - Width(Label, "Demo mode")) / 2, 160}, kMainScreen, {}});
   Check({"replay", {Label, "Replaying", 610, 150}, kMainScreen, {}});
+}
+
+// The program puts its two links at fixed places that start a little left
+// of the side panel's column; the panel's foot is under them, clear of its
+// rim by a margin, and the rule above them keeps the margin too. The
+// background under the links and round them is plain panel: nothing of the
+// board frame, the seam or a rim shows through the letters.
+TEST_F(LabelsTest, MainScreenLinksStandOnPlainPanel) {
+  namespace panel = datagen::side_panel;
+  constexpr int kMargin = 2;
+  constexpr int kPlainStep = 12;
+  const Rect foot = {panel::kFootLeft + kMargin, panel::kFootTop + kMargin, panel::kRight - kMargin,
+                     panel::kBottom - kMargin};
+  const Rect rule = {panel::kRuleLeft, panel::kRuleY - kMargin, panel::kRuleRight, panel::kRuleY + 1 + kMargin};
+  OClip background;
+  ASSERT_TRUE(background.Load(*scratch_ / "clp/bg.clp"));
+  ASSERT_EQ(background.m_Frames.size(), 1u);
+  const OBitmap& bg = *background.m_Frames[0];
+  for (const Text& link : {Text{Label, "More games", 590, 547}, Text{Label, "Tolvern", 590, 575}}) {
+    Check({"main screen link", link, foot, {rule}});
+    const Rect around = grown(Ink(link), kMargin);
+    EXPECT_LE(steepest_step(bg, around), kPlainStep) << "under \"" << link.text << "\" " << describe(around);
+  }
 }
 
 }  // namespace
