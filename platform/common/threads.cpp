@@ -1,6 +1,5 @@
 #include "plat/threads.h"
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <system_error>
@@ -27,10 +26,6 @@ Waiters& waiters() {
   static Waiters* const instance = new Waiters;
   return *instance;
 }
-
-// A virtual clock wakes waiters when it moves; a real one does not, so no
-// waiter sleeps longer than this before looking at the clock again.
-constexpr uint32_t kClockPollMs = 50;
 
 }  // namespace
 
@@ -73,14 +68,17 @@ int wait_any(std::span<Event* const> events, uint32_t timeout_ms) {
       if (!event.manual_reset_) event.signalled_ = false;
       return static_cast<int>(i);
     }
-    uint32_t sleep_ms = kClockPollMs;
-    if (timeout_ms != kWaitInfinite) {
-      const uint32_t elapsed = now - start;
-      if (elapsed >= timeout_ms) return kWaitTimeout;
-      sleep_ms = std::min(sleep_ms, timeout_ms - elapsed);
-    }
+    const uint32_t elapsed = now - start;
+    if (timeout_ms != kWaitInfinite && elapsed >= timeout_ms) return kWaitTimeout;
     if (w.clock_generation != seen) continue;
-    w.changed.wait_for(lock, std::chrono::milliseconds(sleep_ms));
+    // For the time left on the clock: a real clock gets there as the wait
+    // does, and a virtual one wakes the waiters whenever it moves. An idle
+    // waiter (the music's worker) wakes only when it has something to do.
+    if (timeout_ms == kWaitInfinite) {
+      w.changed.wait(lock);
+    } else {
+      w.changed.wait_for(lock, std::chrono::milliseconds(timeout_ms - elapsed));
+    }
   }
 }
 

@@ -338,6 +338,7 @@ void reset() {
   s = State{};
   s.window = window;  // a window a test still holds keeps working
   g_clock.store(0);
+  detail::notify_waiters();
   detail::set_synthetic_font(false);
   headless::audio::reset();
 }
