@@ -67,6 +67,22 @@ void convert_row(const uint8_t* in, uint32_t* out, int64_t count) {
   }
 }
 
+// Writes a converted row over the front buffer's row and gives the columns
+// [first, last) whose pixels changed; first == last when none did.
+struct Span {
+  int64_t first = 0, last = 0;
+};
+Span replace_row(const uint32_t* row, uint32_t* out, int64_t count) {
+  // Mostly the same: the library's comparison settles that fastest.
+  if (std::memcmp(row, out, static_cast<size_t>(count) * sizeof(uint32_t)) == 0) return Span{};
+  int64_t first = 0;
+  while (first < count && row[first] == out[first]) ++first;
+  int64_t last = count;
+  while (row[last - 1] == out[last - 1]) --last;
+  std::memcpy(out + first, row + first, static_cast<size_t>(last - first) * sizeof(uint32_t));
+  return Span{first, last};
+}
+
 }  // namespace
 
 SdlWindow* window_for_id(uint32_t window_id) {
@@ -279,18 +295,31 @@ void SdlWindow::present(const DibMemory& src, int src_left, int src_top_device, 
   const int64_t right = std::min<int64_t>({int64_t{src_left} + width, src.width, client_.width - off_x});
   const int64_t bottom = std::min<int64_t>({int64_t{src_top_device} + height, src.rows, client_.height - off_y});
   if (right <= left || bottom <= top) return;
+  // A screen repaints parts that look the same as before (a clip drawn at
+  // rest, every tick); only the pixels that really changed are marked, so a
+  // frame that changes nothing sends nothing to the display server.
+  const int64_t count = right - left;
+  row_.resize(static_cast<size_t>(count));
+  int64_t changed_left = count, changed_right = 0, changed_top = bottom, changed_bottom = top;
   for (int64_t g = top; g < bottom; ++g) {
-    const uint8_t* in = device_row(src, static_cast<int>(g)) + 3 * left;
-    uint32_t* out = front_.data() + (g + off_y) * client_.width + (left + off_x);
-    convert_row(in, out, right - left);
+    convert_row(device_row(src, static_cast<int>(g)) + 3 * left, row_.data(), count);
+    const Span span = replace_row(row_.data(), front_.data() + (g + off_y) * client_.width + (left + off_x), count);
+    if (span.first == span.last) continue;
+    changed_left = std::min(changed_left, span.first);
+    changed_right = std::max(changed_right, span.last);
+    changed_top = std::min(changed_top, g);
+    changed_bottom = g + 1;
   }
-  mark_dirty(Rect{static_cast<int>(left + off_x), static_cast<int>(top + off_y), static_cast<int>(right + off_x),
-                  static_cast<int>(bottom + off_y)});
+  if (changed_top < changed_bottom) {
+    mark_dirty(Rect{static_cast<int>(left + changed_left + off_x), static_cast<int>(changed_top + off_y),
+                    static_cast<int>(left + changed_right + off_x), static_cast<int>(changed_bottom + off_y)});
+  }
   // Everything a tick presents goes out together once the loop comes back;
   // only a handler that keeps presenting for longer shows frames of its own.
   // A window on the screen with no frame yet gets its first one at once:
   // the program may still be loading before its loop runs.
-  if (auto_flush_ && ((visible_ && !frame_shown_) || time_ms() - dirty_since_ms_ >= kFrameMs)) flush();
+  if (!auto_flush_) return;
+  if ((visible_ && !frame_shown_) || (!dirty_.empty() && time_ms() - dirty_since_ms_ >= kFrameMs)) flush();
 }
 
 void SdlWindow::flush() {

@@ -83,6 +83,7 @@ class SdlWindow final : public Window {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<uint32_t> front_;  // client_.width x client_.height, XRGB8888
+  std::vector<uint32_t> row_;    // a presented row, converted, before it goes into front_
   Size client_;
   Point position_;               // where we last put the window
   Rect dirty_;                   // in client pixels, all of dirty_rects_; empty when clean

@@ -254,6 +254,40 @@ TEST_F(SdlSmoke, PresentsOfOneTickGoOutInOneFlush) {
   EXPECT_EQ(wrong, 0);
 }
 
+// A screen repaints rectangles that come out as they were (clips at rest):
+// such presents mark nothing, and one pixel changed inside a repainted
+// rectangle still reaches the display server.
+TEST_F(SdlSmoke, PresentOfUnchangedPixelsMarksNothing) {
+  window_->show(plat::kShowNormal);
+  settle();
+  probe::set_auto_flush(*window_, false);
+  auto dib = make_pattern(800, 600);
+  window_->present(*dib, 0, 1, 800, 600, 0, 0);
+  probe::flush(*window_);
+  window_->present(*dib, 0, 1, 800, 600, 0, 0);
+  window_->present(*dib, 100, 51, 40, 30, 100, 50);
+  EXPECT_FALSE(probe::needs_flush(*window_));
+
+  put_dib_pixel(*dib, 120, 61, 0xABCDEF);  // image row 60
+  put_dib_pixel(*dib, 139, 80, 0x010203);  // the rectangle's last pixel
+  window_->present(*dib, 100, 51, 40, 30, 100, 50);
+  EXPECT_TRUE(probe::needs_flush(*window_));
+  probe::flush(*window_);
+  probe::SurfacePixels server;
+  ASSERT_TRUE(probe::read_server_pixels(*window_, server)) << probe::last_error();
+  ASSERT_EQ(server.width, 800);
+  int wrong = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      uint32_t expected = pattern(x, y);
+      if (x == 120 && y == 60) expected = 0xABCDEF;
+      if (x == 139 && y == 79) expected = 0x010203;
+      wrong += server.at(x, y) != expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // Every rectangle, however far outside the section or the client area, ends
 // up exactly as a per-pixel reading of the contract says, and reads nothing
 // outside the section.
