@@ -33,6 +33,7 @@
 #include "game/controller/vorlix_game.h"
 #include "game/flags/game_flags.h"
 #include "platform/headless/headless.h"
+#include "tests/game/host/game_host_fixture.h"
 
 namespace {
 
@@ -72,11 +73,9 @@ DataFolder& folder() {
 void reset_program() {
   hl::reset();
   hl::set_time_limit(3'600'000);
-  MusicOn = 1;
+  host_test::reset_game_globals();
   QuitRequested = 0;
   PendingScreen = ScreenRequest::None;
-  AnimationOn = 1;
-  NewGameRequested = 0;
   CurrentScreen = nullptr;
 }
 

@@ -27,6 +27,7 @@
 #include "game/flags/game_flags.h"
 #include "game/running/game_wnd.h"
 #include "platform/headless/headless.h"
+#include "tests/game/host/game_host_fixture.h"
 #include "tests/app/app_test_util.h"
 #include "tests/app/shell_test_util.h"
 
@@ -38,24 +39,11 @@ using shell_test::TestDialog;
 // What a run of the program leaves in program-wide variables, back to the
 // values the program starts with.
 inline void reset_program_globals() {
-  MusicOn = 1;
+  host_test::reset_game_globals();
   QuitRequested = 0;
   PendingScreen = ScreenRequest::None;
   DirectSoundOn = 1;
-  AnimationOn = 1;
   CurrentScreen = nullptr;
-  NewGameRequested = 0;
-  NewCubesDue = 0;
-  BoardSettled = 0;
-  CubesFadingIn = 0;
-  ColourRepeatCount = 0;
-  FramesSinceMove = 0;
-  MoveLogged = 0;
-  QuietApply = 0;
-  EdgeButtonsBuilt = 0;
-  ArcadeFinalCountMemo = {};
-  LastShownScore = 0;
-  SoundPlayer.m_Enabled = true;
 }
 
 // A test dialog in the program's fonts, made by the window's dialog table.
