@@ -9,8 +9,11 @@
 
 #include "engine/clip/clip.h"
 #include "engine/clip/clp_reader.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
+
+using fuzz::check;
 
 // The program's limit on one picture, so that a few header bytes asking
 // for thousands of megapixels meet the check the program relies on, but a
@@ -18,10 +21,6 @@ namespace {
 // of megapixels that the program would take tests only the fuzzer's
 // patience. The seeds are far below it.
 constexpr clp::LoadLimits kLimits{.max_bytes = int64_t{1} << 18};
-
-void check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 void check_frames(const OClip& clip) {
   for (const OBitmap* frame : clip.m_Frames) {

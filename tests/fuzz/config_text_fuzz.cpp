@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "engine/config/config.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::check;
 
 void parse_and_read(const std::string& text) {
   OConfig config;

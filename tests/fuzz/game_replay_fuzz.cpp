@@ -10,8 +10,11 @@
 #include "game/controller/vorlix_game.h"
 #include "game/flags/game_flags.h"
 #include "tests/game/host/game_host_fixture.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
+
+using fuzz::check;
 
 // Ticks per input: enough for a few records, few enough for many inputs.
 constexpr int kTicks = 300;
@@ -21,10 +24,6 @@ host_test::HostFixture* fixture = nullptr;
 void end_fixture() {
   delete fixture;
   fixture = nullptr;
-}
-
-void check(bool condition) {
-  if (!condition) __builtin_trap();
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include "engine/image/bitmap.h"
 #include "engine/image/jpeg.h"
 #include "engine/image/picture_limits.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
+
+using fuzz::check;
 
 // Decoding a picture of millions of pixels that the program would take
 // tests only the fuzzer's patience; those are skipped before the load.
@@ -20,10 +23,6 @@ namespace {
 constexpr uint64_t kMaxPixels = uint64_t{1} << 20;
 
 void quiet(j_common_ptr) {}
-
-void check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 struct HeaderJob {
   jpeg_decompress_struct info;

@@ -4,11 +4,7 @@
 // the output sizes its callers use. And any bytes as a text must come back
 // unchanged through the container.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,34 +12,18 @@
 #include "engine/codec/des.h"
 #include "engine/config/keyed_file.h"
 #include "generated/vorlix_keys.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
 
-// The input is read through the program's own file path, from a file of
-// this process's own that goes away at exit; in memory when the system
-// offers a memory file system, which keeps 20000 runs quick.
-struct InputFile {
-  static std::filesystem::path folder() {
-    std::error_code error;
-    if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-  }
-  std::string path = (folder() / ("vorlix-fuzz-keyed-" + std::to_string(::getpid()))).string();
-  ~InputFile() { std::remove(path.c_str()); }
-};
-
-void check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::check;
+using fuzz::InputFile;
 
 void read_as_file(const InputFile& file, const uint8_t* data, size_t size) {
-  FILE* out = std::fopen(file.path.c_str(), "wb");
-  check(out != nullptr);
-  if (size) check(std::fwrite(data, 1, size, out) == size);
-  std::fclose(out);
+  file.write({data, size});
 
   std::string text = "sentinel";
-  const bool ok = ReadKeyedFile(file.path, text, vorlix_keys::kSettings);
+  const bool ok = ReadKeyedFile(file.path(), text, vorlix_keys::kSettings);
   if (!ok) check(text == "sentinel");
   if (ok) check(size >= 4 && text.size() <= (size - 4) / 8 * 8);
 
@@ -76,7 +56,7 @@ void round_trip(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const InputFile file;
+  static const InputFile file("keyed");
   read_as_file(file, data, size);
   decipher(data, size);
   round_trip(data, size);

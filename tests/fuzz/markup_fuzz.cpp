@@ -27,15 +27,14 @@
 #include "engine/image/text_style.h"
 #include "platform/headless/headless.h"
 #include "widgets/scroll_text.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
 
+using fuzz::check;
+
 constexpr size_t kHeader = 5;
 constexpr int kCanvasHeight = 120;
-
-void check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 // A scratch working directory of this process with the two picture files,
 // copied from the other fuzzers' seeds.

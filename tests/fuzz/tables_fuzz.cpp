@@ -12,14 +12,13 @@
 #include "game/tables/move_log.h"
 #include "game/tables/replay_header.h"
 #include "game/tables/scores_table.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
 
-using namespace SpaceVorlix;
+using fuzz::check;
 
-void check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using namespace SpaceVorlix;
 
 // The save file's reading: whatever it makes of the text, writing that and
 // reading it again gives the same values, and the replay's reader reads

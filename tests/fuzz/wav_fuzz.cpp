@@ -5,12 +5,8 @@
 // buffer larger than the file; what parsed must come back unchanged
 // through the two-chunk file made from it.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,25 +15,12 @@
 #include "plat/audio.h"
 #include "platform/common/wav.h"
 #include "platform/headless/headless_audio.h"
+#include "tests/fuzz/fuzz_util.h"
 
 namespace {
 
-// The input goes through the program's own file mapping, from a file of
-// this process's own that goes away at exit; in memory when the system
-// offers a memory file system.
-struct InputFile {
-  static std::filesystem::path folder() {
-    std::error_code error;
-    if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-  }
-  std::string path = (folder() / ("vorlix-fuzz-wav-" + std::to_string(::getpid()))).string();
-  ~InputFile() { std::remove(path.c_str()); }
-};
-
-void check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::check;
+using fuzz::InputFile;
 
 bool inside(std::span<const uint8_t> part, std::span<const uint8_t> whole) {
   return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
@@ -67,15 +50,12 @@ void parse(std::span<const uint8_t> file) {
 }
 
 void fill_buffer(const InputFile& input, std::span<const uint8_t> file) {
-  FILE* out = std::fopen(input.path.c_str(), "wb");
-  check(out != nullptr);
-  if (!file.empty()) check(std::fwrite(file.data(), 1, file.size(), out) == file.size());
-  std::fclose(out);
+  input.write(file);
 
   const std::unique_ptr<plat::SoundDevice> device = plat::SoundDevice::create();
   check(device != nullptr);
   OSoundData sound(device.get());
-  if (!sound.CreateBuffer(input.path) || !sound.Fill()) return;
+  if (!sound.CreateBuffer(input.path()) || !sound.Fill()) return;
   const uint32_t length = sound.DataLength();
   check(length <= file.size() - OSoundData::kDataOffset);
   const std::vector<uint8_t> filled = plat::headless::audio::buffer_bytes(1);
@@ -85,7 +65,7 @@ void fill_buffer(const InputFile& input, std::span<const uint8_t> file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const InputFile input;
+  static const InputFile input("wav");
   // Every call is recorded; a fresh record per input keeps memory flat.
   plat::headless::audio::reset();
   const std::span<const uint8_t> file(data, size);
