@@ -34,6 +34,10 @@ struct FontLook {
   double shadow;   // drop-shadow offset in pixels, 0 for none
   double widen;    // horizontal stretch: the face is narrow for a fixed pen step
   int digit_frames;
+  // The first row the letters may use; the rows above stay clear. Row 0
+  // always does; a font whose texts stand in rows closer than the frame is
+  // tall keeps more of its top clear.
+  int ink_top = 1;
 };
 
 class GlyphPainter {
@@ -64,12 +68,14 @@ class GlyphPainter {
     cairo_set_font_size(cr, 100);
     cairo_text_extents_t e;
     cairo_text_extents(cr, "H", &e);
-    // Room for the outline above and below, the shadow and the one clear
-    // row at each edge; Q and the comma-like tails may hang a little.
-    const double room = look_.height - 2 - 2 * look_.outline - look_.shadow - 0.08 * look_.height;
+    // Room for the outline above and below, the shadow, the clear rows at
+    // the top and the one at the bottom; Q and the comma-like tails may
+    // hang a little.
+    const double rows = look_.height - 1 - look_.ink_top - 2 * look_.outline - look_.shadow;
+    const double room = rows - 0.08 * look_.height;
     size_ = 100 * room / e.height;
     cap_ = e.height * size_ / 100;
-    baseline_ = 1 + look_.outline + (look_.height - 2 - 2 * look_.outline - look_.shadow - cap_) / 2 + cap_;
+    baseline_ = look_.ink_top + look_.outline + (rows - cap_) / 2 + cap_;
   }
 
   void glyph(cairo_t* cr, char c, double dy) const {
@@ -155,9 +161,15 @@ void write_fonts(Output& out, const Options& options) {
   // Sizes follow the screens' coordinates: the button texts end above the
   // dialogs' bottom edge, label rows fit the side panel, titles centre on
   // the dialogs and captions keep inside the board.
+  //
+  // The label font's texts in the side panel stand 25 pixels apart and
+  // wobble up by as much as a third of the frame's height, less one: 6
+  // pixels for a frame 23 tall. Letters 18 rows tall, clear at the top
+  // instead of the bottom so that they sit as low in a box's row as the
+  // taller letters did, leave a clear row between the rows at the most.
   const FontLook looks[] = {
       {"clp/alph.clp", 44, 44, 0xFFD24A, 0xF08A1C, 2.2, 1.5, 1.3, 1},
-      {"clp/alph2.clp", 24, 25, 0xFFFFFF, 0x9CCBFF, 1.5, 1.0, 1.3, options.label_roll_frames},
+      {"clp/alph2.clp", 24, 23, 0xFFFFFF, 0x9CCBFF, 1.5, 1.0, 1.3, options.label_roll_frames, 4},
       {"clp/alph3.clp", 48, 50, 0xFFE98A, 0xF2701E, 2.6, 2.0, 1.3, 1},
       {"clp/alph4.clp", 22, 28, 0xC9FFE6, 0x4FD6B0, 1.5, 1.0, 1.25, options.roll_frames},
   };

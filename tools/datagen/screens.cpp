@@ -239,8 +239,10 @@ void draw_side_panel(cairo_t* cr) {
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
 
-  well(cr, 605, 44, 186, 106, 10, palette::kNight);    // kind, mode and level
-  well(cr, 605, 154, 186, 104, 10, palette::kNight);   // the emblem or UNDO
+  // Kind, mode and level, and under them the emblem or UNDO, or the demo's
+  // and the replay's texts: one box, as the replay's first row begins
+  // where the level's ends and both wobble.
+  well(cr, 605, 44, 186, 214, 10, palette::kNight);
   well(cr, 605, 324, 186, 66, 10, palette::kNight);    // score caption and value
   well(cr, 599, 393, 58, 46, 8, palette::kNight);      // misses counter
   well(cr, 741, 393, 56, 46, 8, palette::kNight);      // next-round counter

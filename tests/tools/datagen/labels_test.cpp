@@ -293,6 +293,70 @@ TEST_F(LabelsTest, MainScreenTextsStayOnTheScreen) {
   Check({"replay", {Label, "Replaying", 610, 150}, kMainScreen, {}});
 }
 
+// The label font's rows in the side panel, as the game and the main screen
+// place them, one under the other. Their letters wobble: each drifts up and
+// left of home by up to a third of its size, less one, so a row may rise by
+// that much while the row above it stands at home. Even then a clear pixel
+// row keeps them apart.
+struct OverlayRow {
+  std::string_view text;
+  int x;  // -1: centred in the side column, as the demo's texts are
+  int y;
+};
+const std::vector<OverlayRow> kDemoRows = {{"Demo mode", -1, 160}, {"Click to", -1, 185}, {"play", -1, 210}};
+const std::vector<OverlayRow> kReplayRows = {{"Replaying", 610, 150}, {"Click to", 610, 185}, {"play", 650, 220}};
+// The main screen's links wobble while the pointer is over one of them.
+const std::vector<OverlayRow> kLinkRows = {{"More games", 590, 547}, {"Tolvern", 590, 575}};
+
+class OverlayTest : public LabelsTest {
+ protected:
+  Text Place(const OverlayRow& row) const {
+    const int x = row.x >= 0 ? row.x : 610 + (200 - Width(Label, row.text)) / 2;
+    return {Label, row.text, x, row.y};
+  }
+  // The farthest a wobbling letter strays from home, left and up.
+  int WobbleLeft() const { return font(Label)->m_Width / 3 - 1; }
+  int WobbleUp() const { return font(Label)->m_Height / 3 - 1; }
+  // The ink at home and wherever the wobble may carry it.
+  Rect Reach(const Text& t) const {
+    const Rect home = Ink(t);
+    return {home.left - WobbleLeft(), home.top - WobbleUp(), home.right, home.bottom};
+  }
+};
+
+TEST_F(OverlayTest, RowsKeepAClearLineBetweenThemWhileTheyWobble) {
+  ASSERT_GT(WobbleUp(), 0);
+  for (const auto* rows : {&kDemoRows, &kReplayRows, &kLinkRows})
+    for (size_t i = 1; i < rows->size(); ++i) {
+      const Text upper = Place((*rows)[i - 1]), lower = Place((*rows)[i]);
+      SCOPED_TRACE(::testing::Message() << '"' << upper.text << "\" over \"" << lower.text << '"');
+      const Rect above = Ink(upper), below = Reach(lower);
+      EXPECT_GT(below.top, above.bottom) << describe(above) << " and, risen, " << describe(below);
+    }
+}
+
+// The texts stand where the game hides its panel picture, under the kind,
+// mode and level labels: the background there is plain, with no rim or
+// seam of a box under any letter wherever the wobble takes it.
+TEST_F(OverlayTest, TextsStandOnPlainPanelWhileTheyWobble) {
+  constexpr int kPlainStep = 12;
+  OClip background;
+  ASSERT_TRUE(background.Load(*scratch_ / "clp/bg.clp"));
+  ASSERT_EQ(background.m_Frames.size(), 1u);
+  const OBitmap& bg = *background.m_Frames[0];
+  for (const auto* rows : {&kDemoRows, &kReplayRows})
+    for (const OverlayRow& row : *rows) {
+      const Rect reach = grown(Reach(Place(row)), 1);
+      EXPECT_LE(steepest_step(bg, reach), kPlainStep) << "under \"" << row.text << "\" " << describe(reach);
+    }
+  // The level label, the lowest of the three, above the first of them.
+  for (const char* level : {"Easyride", "Novice", "expert", "master"}) {
+    const Text label = {Caption, level, 610 + (200 - Width(Caption, level)) / 2, 120};
+    const Rect around = grown(Ink(label), 1);
+    EXPECT_LE(steepest_step(bg, around), kPlainStep) << "under \"" << level << "\" " << describe(around);
+  }
+}
+
 // The program puts its two links at fixed places that start a little left
 // of the side panel's column; the panel's foot is under them, clear of its
 // rim by a margin, and the rule above them keeps the margin too. The
