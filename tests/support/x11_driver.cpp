@@ -123,12 +123,18 @@ void Driver::move_pointer(Motion how, int x, int y) {
   Display* display = as_display(display_);
   if (how == Motion::AbsoluteMove) {
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-  } else {
+    XSync(display, False);
+    return;
+  }
+  // The server may still scale a move by a distance; a few more moves by
+  // what is left put the pointer on the point all the same.
+  for (int attempt = 0; attempt < 8; ++attempt) {
     int now_x = 0, now_y = 0;
     pointer(now_x, now_y);
+    if (now_x == x && now_y == y) return;
     XTestFakeRelativeMotionEvent(display, x - now_x, y - now_y, CurrentTime);
+    XSync(display, False);
   }
-  XSync(display, False);
 }
 
 void Driver::button(int number, bool pressed) {
