@@ -49,6 +49,14 @@ void handle_button(const SDL_MouseButtonEvent& event) {
   }
   SdlWindow* window = window_for_id(event.windowID);
   if (window == nullptr) return;
+  note_window_pointer(*window, event.x, event.y);
+  if (button == MouseButton::Left) {
+    const bool pressed = event.state == SDL_PRESSED;
+    note_window_left_button(pressed);
+    // While the button is held the pointer's moves keep coming, outside the
+    // window too: a drag follows them (SDL drops them otherwise).
+    SDL_CaptureMouse(pressed ? SDL_TRUE : SDL_FALSE);
+  }
   // Without the double-click class style every press is a plain press.
   const int clicks = window->double_clicks() ? event.clicks : 1;
   enqueue_all(translate_button(window, button, event.state == SDL_PRESSED, clicks, event.x, event.y));
@@ -79,7 +87,12 @@ void handle_event(const SDL_Event& event) {
       return;
     case SDL_MOUSEMOTION:
       if (SdlWindow* window = window_for_id(event.motion.windowID)) {
-        detail::enqueue(translate_motion(window, event.motion.x, event.motion.y));
+        note_window_pointer(*window, event.motion.x, event.motion.y);
+        // Only the captured pointer moves outside the client area; the game
+        // hears of moves over its window alone.
+        if (window->in_client(event.motion.x, event.motion.y)) {
+          detail::enqueue(translate_motion(window, event.motion.x, event.motion.y));
+        }
       }
       return;
     case SDL_MOUSEBUTTONDOWN:

@@ -84,9 +84,10 @@ uint8_t async_shift_state() {
 
 bool async_left_button() {
   if (!sdl::video_up()) return false;
-  // The pointer's own state from the display server, not SDL's idea of the
-  // button, which only follows events that reached one of our windows.
-  return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+  // From the server's pointer events where there are any: while the button
+  // is held the server sends them all to the window it was pressed in,
+  // the release outside it too.
+  return sdl::pointer_left_held();
 }
 
 int message_box(std::string_view text, std::string_view caption, uint32_t /*flags*/) {

@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/common/queue.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace plat::sdl {
 
@@ -42,13 +46,59 @@ void set_environment() {
   if (wayland != nullptr && *wayland != '\0') setenv("SDL_VIDEODRIVER", "x11", 0);
 }
 
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// SDL_VIDEODRIVER holds one driver's name or a comma-separated list.
+bool driver_named(std::string_view driver) {
+  const char* hint = std::getenv("SDL_VIDEODRIVER");
+  if (hint == nullptr) return false;
+  std::string_view names = hint;
+  while (!names.empty()) {
+    const size_t comma = names.find(',');
+    if (same_name(names.substr(0, comma), driver)) return true;
+    if (comma == std::string_view::npos) break;
+    names.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+// With no display SDL falls back to drivers that show nothing: the game
+// would run unseen and write its files for nobody. They are taken only
+// when asked for by name.
+bool unseen_driver_refused() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (!same_name(driver, "offscreen") && !same_name(driver, "dummy")) return false;
+  if (driver_named(driver)) return false;
+  std::fprintf(stderr, "No display to show the window on (SDL found only its \"%s\" video driver).\n", driver);
+  return true;
+}
+
 }  // namespace
 
 bool ensure_video() {
   if (g_video_up.load()) return true;
   set_environment();
   set_hints();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "No display to show the window on (SDL: %s).\n", SDL_GetError());
+    return false;
+  }
+  if (unseen_driver_refused()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display; SDL_VIDEODRIVER names the drivers that show nothing when they are wanted");
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && same_name(driver, "x11")) use_server_pointer();
   const uint32_t type = SDL_RegisterEvents(1);
   g_wake_event.store(type == static_cast<uint32_t>(-1) ? 0 : type);
   g_video_up.store(true);

@@ -31,6 +31,42 @@ constexpr int kDefaultWidth = 640, kDefaultHeight = 480;
 constexpr uint32_t kFullScreenGraceMs = 500;
 constexpr uint32_t kFullScreenPollMs = 10;
 
+struct Pointer {
+  bool from_server = false;
+  bool stale = true;  // an event came since the server was last asked
+  Point desktop;
+  Point logical;  // a full-screen window's client point, which SDL gives in the frame's pixels
+  bool left_held = false;
+};
+
+Pointer& pointer() {
+  static Pointer p;
+  return p;
+}
+
+// The pointer as it is now. Before any event SDL's own idea is the last
+// resort where no server answers (on X11 it follows only the pointer's raw
+// motion, which a pointer put on a point, as remote desktops and test tools
+// put it, never makes).
+const Pointer& fresh_pointer(SDL_Window* window) {
+  Pointer& p = pointer();
+  if (!p.stale) return p;
+  Point desktop;
+  bool left = false;
+  if (p.from_server && x11_query_pointer(window, desktop, left)) {
+    p.desktop = desktop;
+    p.left_held = left;
+    p.stale = false;
+  } else if (!p.from_server) {
+    int gx = 0, gy = 0;
+    const Uint32 buttons = SDL_GetGlobalMouseState(&gx, &gy);
+    p.desktop = Point{gx, gy};
+    p.left_held = (buttons & SDL_BUTTON_LMASK) != 0;
+    p.stale = false;
+  }
+  return p;
+}
+
 std::vector<SdlWindow*>& live_windows() {
   static std::vector<SdlWindow*> windows;
   return windows;
@@ -84,6 +120,37 @@ Span replace_row(const uint32_t* row, uint32_t* out, int64_t count) {
 }
 
 }  // namespace
+
+void note_window_pointer(const SdlWindow& window, int x, int y) {
+  Pointer& p = pointer();
+  if (p.from_server) {
+    p.stale = true;
+    return;
+  }
+  p.stale = false;
+  if (window.full_screen()) {
+    p.logical = Point{x, y};
+  } else {
+    p.desktop = Point{window.position().x + x, window.position().y + y};
+  }
+}
+
+void note_window_left_button(bool held) {
+  Pointer& p = pointer();
+  p.left_held = held;
+  if (p.from_server) p.stale = true;
+}
+
+void note_pointer_changed() {
+  if (pointer().from_server) pointer().stale = true;
+}
+
+void use_server_pointer() { pointer().from_server = true; }
+
+bool pointer_left_held() {
+  const SdlWindow* window = window_for_id(0);
+  return fresh_pointer(window != nullptr ? window->native() : nullptr).left_held;
+}
 
 SdlWindow* window_for_id(uint32_t window_id) {
   const auto& windows = live_windows();
@@ -264,18 +331,22 @@ void SdlWindow::set_placement(int x, int y, int width, int height) {
   }
 }
 
+bool SdlWindow::in_client(int x, int y) const {
+  return x >= 0 && y >= 0 && x < client_.width && y < client_.height;
+}
+
 Point SdlWindow::cursor_client() const {
-  int gx = 0, gy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
+  const Pointer& p = fresh_pointer(window_);
+  if (full_screen_ && !p.from_server) return p.logical;
   if (!full_screen_ || renderer_ == nullptr) {
     // Against the place we asked for: the window manager reports moves late,
     // and a drag that follows the cursor must not chase its own echo.
-    return Point{gx - position_.x, gy - position_.y};
+    return Point{p.desktop.x - position_.x, p.desktop.y - position_.y};
   }
   int wx = 0, wy = 0;
   SDL_GetWindowPosition(window_, &wx, &wy);
   float lx = 0, ly = 0;
-  SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
+  SDL_RenderWindowToLogical(renderer_, p.desktop.x - wx, p.desktop.y - wy, &lx, &ly);
   return Point{static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly))};
 }
 
@@ -507,6 +578,10 @@ void SdlWindow::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
       detail::enqueue(Message{this, Msg::Size, 0, make_point_lparam(client_.width, client_.height)});
       force_flush_ = true;
+      break;
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE:
+      note_pointer_changed();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       detail::enqueue(Message{this, Msg::Activate, 1, 0});

@@ -52,6 +52,8 @@ class SdlWindow final : public Window {
   // After a batch of events: one Paint however many exposures came.
   void end_batch();
   bool double_clicks() const { return (desc_.class_style & kClassDblClks) != 0; }
+  // A point of the window's own pixels lies on the client area.
+  bool in_client(int x, int y) const;
 
   // For tests and benchmarks.
   SDL_Window* native() const { return window_; }
@@ -101,6 +103,20 @@ class SdlWindow final : public Window {
   uint64_t flushes_ = 0;
   bool frame_shown_ = false;     // a flush has reached the window while shown
 };
+
+// The pointer as the windows' events tell of it: each motion, button,
+// enter or leave event says it changed. The X server is then asked once
+// where it is, as a desktop point, and whether the left button is held;
+// the answer stands until the next event, so a drag that moves the window
+// under a still pointer reads the pointer where it is, not where the window
+// was. Without an X server the events' own client points, taken against
+// the place the window was put at, are all there is.
+void note_window_pointer(const SdlWindow& window, int x, int y);
+void note_window_left_button(bool held);
+void note_pointer_changed();
+// The X server answers for the pointer.
+void use_server_pointer();
+bool pointer_left_held();
 
 // The live window with this SDL id, or the first live one for id 0 (events
 // that name no window); nullptr when there is none.

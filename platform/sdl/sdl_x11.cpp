@@ -70,6 +70,18 @@ bool x11_geometry(SDL_Window* window, Rect& out) {
   return true;
 }
 
+bool x11_query_pointer(SDL_Window* window, Point& desktop, bool& left_held) {
+  X11Handle handle;
+  if (!x11_handle(window, handle)) return false;
+  ::Window root = 0, child = 0;
+  int root_x = 0, root_y = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(handle.display, handle.window, &root, &child, &root_x, &root_y, &x, &y, &mask)) return false;
+  desktop = Point{root_x, root_y};
+  left_held = (mask & Button1Mask) != 0;
+  return true;
+}
+
 bool x11_read_pixels(SDL_Window* window, int& width, int& height, std::vector<uint32_t>& rgb) {
   X11Handle handle;
   if (!x11_handle(window, handle)) return false;
@@ -97,6 +109,9 @@ bool x11_read_pixels(SDL_Window* window, int& width, int& height, std::vector<ui
 #else
 
 bool x11_geometry(SDL_Window* /*window*/, Rect& /*out*/) { return false; }
+
+bool x11_query_pointer(SDL_Window* /*window*/, Point& /*desktop*/, bool& /*left_held*/) { return false; }
+
 
 bool x11_read_pixels(SDL_Window* /*window*/, int& /*width*/, int& /*height*/, std::vector<uint32_t>& /*rgb*/) {
   return false;

@@ -17,6 +17,10 @@ namespace plat::sdl {
 // them now; false when it is not an X11 window.
 bool x11_geometry(SDL_Window* window, Rect& out);
 
+// Where the pointer is on the desktop and whether its left button is held,
+// asked of the server; false when the window is not an X11 window.
+bool x11_query_pointer(SDL_Window* window, Point& desktop, bool& left_held);
+
 // The window's pixels as the server shows them, 0xRRGGBB rows from the top;
 // false when they cannot be read.
 bool x11_read_pixels(SDL_Window* window, int& width, int& height, std::vector<uint32_t>& rgb);

@@ -1,5 +1,5 @@
-// The SDL backend on a real (virtual) display: runs under xvfb-run and skips
-// when no display can be opened.
+// The SDL backend on a real (virtual) display: runs under xvfb-run; without
+// a display it skips, or fails where one is required (tests/support/display.h).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include "plat/window.h"
 #include "platform/common/queue.h"
 #include "platform/sdl/sdl_probe.h"
+#include "tests/support/display.h"
+#include "tests/support/x11_driver.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ class SdlSmoke : public ::testing::Test {
     desc.class_style = plat::kClassDblClks | plat::kClassNoClose;
     plat::CreateFailure failure = plat::CreateFailure::None;
     owner_ = plat::create_window(desc, record_proc, &failure);
-    if (failure == plat::CreateFailure::RegisterClass) GTEST_SKIP() << "no display: " << probe::last_error();
+    if (failure == plat::CreateFailure::RegisterClass) VORLIX_NO_DISPLAY(probe::last_error());
     ASSERT_NE(owner_, nullptr) << probe::last_error();
     window_ = owner_.get();
     plat::detail::clear_queue();
@@ -111,6 +113,27 @@ class SdlSmoke : public ::testing::Test {
       for (const Message& m : drain_queue()) out.push_back(m);
     }
     return out;
+  }
+
+  // The pointer is known from the events its moves make: they are taken
+  // in until the window reads the pointer where it should be, for at most
+  // five seconds.
+  plat::Point cursor_after_events(plat::Point expected) {
+    const uint32_t start = plat::time_ms();
+    while (window_->cursor_client() != expected && plat::time_ms() - start < 5000) {
+      probe::delay_ms(2);
+      drain_queue();
+    }
+    return window_->cursor_client();
+  }
+
+  bool left_button_after_events(bool expected) {
+    const uint32_t start = plat::time_ms();
+    while (plat::async_left_button() != expected && plat::time_ms() - start < 5000) {
+      probe::delay_ms(2);
+      drain_queue();
+    }
+    return plat::async_left_button();
   }
 
   std::unique_ptr<plat::Window> owner_;
@@ -376,14 +399,39 @@ TEST_F(SdlSmoke, ClipboardTextComesInTheOemCodePageCutToLength) {
   EXPECT_EQ(window_->clipboard_oem_text(100), std::nullopt);
 }
 
-TEST_F(SdlSmoke, CursorIsMeasuredFromThePlaceAskedFor) {
+// The pointer as the server moves it, to a point (remote desktops, test
+// tools) or by a distance (a mouse), is read where it is, against the place
+// the window was put: a window moved under a still pointer reads it at once
+// where it now is. The left button's release counts wherever it happens.
+class SdlPointer : public SdlSmoke, public ::testing::WithParamInterface<x11_test::Motion> {};
+
+TEST_P(SdlPointer, IsReadWhereItIsAndTheLeftButtonWhereverItIsReleased) {
+  x11_test::Driver x;
+  ASSERT_TRUE(x.open()) << x.error();
+  const x11_test::Motion how = GetParam();
   window_->show(plat::kShowNormal);
   window_->set_placement(100, 50, 800, 600);
-  probe::warp_mouse_global(500, 400);
-  EXPECT_EQ(window_->cursor_client(), (plat::Point{400, 350}));
-  window_->set_placement(300, 10, 800, 600);
-  EXPECT_EQ(window_->cursor_client(), (plat::Point{200, 390}));
+  settle();
+  x.move_pointer(how, 500, 400);
+  EXPECT_EQ(cursor_after_events({400, 350}), (plat::Point{400, 350}));
+  x.move_pointer(how, 130, 60);
+  EXPECT_EQ(cursor_after_events({30, 10}), (plat::Point{30, 10}));
+  window_->set_placement(120, 40, 800, 600);
+  EXPECT_EQ(window_->cursor_client(), (plat::Point{10, 20}));
+
+  EXPECT_FALSE(plat::async_left_button());
+  x.button(1, true);
+  EXPECT_TRUE(left_button_after_events(true));
+  x.move_pointer(how, 1200, 1000);
+  EXPECT_EQ(cursor_after_events({1080, 960}), (plat::Point{1080, 960}));
+  x.button(1, false);
+  EXPECT_FALSE(left_button_after_events(false));
+  drain_queue();
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, SdlPointer,
+                         ::testing::Values(x11_test::Motion::AbsoluteMove, x11_test::Motion::RelativeMove),
+                         [](const auto& param_info) { return std::string(x11_test::motion_name(param_info.param)); });
 
 // Both ways the window system asks a window to close come to the game as its
 // own Alt+F4.
@@ -535,7 +583,7 @@ TEST_F(SdlSmoke, FullScreenWithoutTheModeLetterboxesTheFrameAndReleaseRestores) 
   EXPECT_EQ(out_pixel(16 * 100 / 10, 32 + 16 * 50 / 10), pattern(100, 50));
   // The cursor is read in the frame's coordinates.
   probe::warp_mouse_global(16 * 200 / 10, 32 + 16 * 100 / 10);
-  EXPECT_EQ(window_->cursor_client(), (plat::Point{200, 100}));
+  EXPECT_EQ(cursor_after_events({200, 100}), (plat::Point{200, 100}));
 
   window_->release_exclusive();
   settle();

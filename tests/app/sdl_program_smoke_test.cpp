@@ -1,0 +1,355 @@
+// The real program, vorlix on SDL, as a player meets it on an X display
+// (xvfb-run): started in a fresh folder on the data set, driven through
+// XTEST with the pointer put on points (as remote desktops and test tools
+// put it) and moved by distances (as a mouse moves it), and read back from
+// the server. Without a display the window cases skip, or fail where one is
+// required (tests/support/display.h).
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/clip/clip.h"
+#include "tests/app/app_test_util.h"
+#include "tests/support/display.h"
+#include "tests/support/x11_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using x11_test::Box;
+using x11_test::Image;
+using x11_test::Motion;
+
+using Clock = std::chrono::steady_clock;
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// True once `done` holds, asked every few milliseconds for at most `limit_ms`.
+bool poll(const std::function<bool()>& done, int limit_ms) {
+  const auto end = Clock::now() + std::chrono::milliseconds(limit_ms);
+  for (;;) {
+    if (done()) return true;
+    if (Clock::now() >= end) return false;
+    pause_ms(5);
+  }
+}
+
+// `holds` stays true for `ms`.
+bool stays(const std::function<bool()>& holds, int ms) {
+  return !poll([&holds] { return !holds(); }, ms);
+}
+
+struct Clip {
+  int width = 0, height = 0;
+};
+
+Clip clip_size(const char* name) {
+  OClip clip;
+  EXPECT_TRUE(clip.Load(std::string(VORLIX_DATA_DIR) + "/clp/" + name)) << name;
+  return Clip{clip.m_Width, clip.m_Height};
+}
+
+// The program as a child, in `folder`, with the environment this test has
+// but for the names in `unset`. Its output goes to `output` when given.
+pid_t start_program(const std::string& folder, const std::vector<const char*>& unset, int output = -1) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  if (::chdir(folder.c_str()) != 0) ::_exit(127);
+  for (const char* name : unset) ::unsetenv(name);
+  if (output >= 0) {
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(output, STDERR_FILENO);
+  }
+  ::execl(VORLIX_PROGRAM, VORLIX_PROGRAM, static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+// The child's exit code once it ends within `limit_ms`; -1 when it was
+// killed by a signal or had to be.
+int wait_for_exit(pid_t child, int limit_ms) {
+  int status = 0;
+  pid_t done = 0;
+  poll([&] { return (done = ::waitpid(child, &status, WNOHANG)) != 0; }, limit_ms);
+  if (done == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Run from a console with no display, the program says so and ends as a
+// failed window creation ends it, having written nothing.
+TEST(SdlProgramNoDisplay, EndsWith255BeforeWritingAnyFile) {
+  app_test::DataFolder folder;
+  const std::vector<std::string> before = entries(folder.path());
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const pid_t child = start_program(folder.path(), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, pipe_ends[1]);
+  ::close(pipe_ends[1]);
+  std::string output;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
+  ::close(pipe_ends[0]);
+  EXPECT_EQ(wait_for_exit(child, 30'000), 255) << output;
+  EXPECT_NE(output.find("Can't register window class"), std::string::npos) << output;
+  EXPECT_NE(output.find("No display"), std::string::npos) << output;
+  EXPECT_EQ(entries(folder.path()), before);
+}
+
+// Where the frame buttons and the help's scroll bar stand, from the data
+// set's pictures: the buttons from the right edge (exit, window mode,
+// minimise, help) at y 4; the help's text box at (8, 70) in the window.
+struct Layout {
+  Box help_button;
+  int thumb_x = 0, thumb_top = 0, travel = 0;
+  Clip thumb;
+};
+
+const Layout& layout() {
+  static const Layout l = [] {
+    Layout out;
+    const Clip help = clip_size("but9.clp");
+    const int help_x = 800 - clip_size("but7.clp").width - clip_size("but10.clp").width -
+                       clip_size("but8.clp").width - help.width;
+    out.help_button = Box{help_x, 4, help.width, help.height};
+    const int box_x = 10 - 2, box_y = 70;
+    const int box_width = clip_size("hlp5.clp").width + 20;
+    const Clip up = clip_size("bt2.clp"), track = clip_size("bt5.clp");
+    out.thumb = clip_size("bt4.clp");
+    const int track_x = box_x + box_width - track.width - 1;
+    out.thumb_x = track_x + (track.width - out.thumb.width) / 2;
+    out.thumb_top = box_y + up.height;
+    out.travel = track.height - out.thumb.height;
+    return out;
+  }();
+  return l;
+}
+
+class SdlProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!x_.open()) VORLIX_NO_DISPLAY(x_.error());
+    // Off the window's way while it appears.
+    x_.move_pointer(Motion::AbsoluteMove, 5, 5);
+    folder_ = std::make_unique<app_test::DataFolder>();
+    child_ = start_program(folder_->path(), {});
+    ASSERT_GT(child_, 0);
+    ASSERT_TRUE(poll([this] { return (window_ = x_.find_window("Vorlix")) != 0; }, 30'000)) << "no window";
+    ASSERT_TRUE(poll([this] { return x_.geometry(window_, intro_box_) && intro_box_.width == 400; }, 30'000));
+  }
+
+  void TearDown() override {
+    if (child_ > 0) {
+      // Ended the way a session ends it; how it ends is no case of these.
+      ::kill(child_, SIGTERM);
+      wait_for_exit(child_, 20'000);
+    }
+  }
+
+  // Any click ends the intro; the window then takes the main screen's size.
+  // Every picture taken while it hands over is kept.
+  void skip_intro(std::vector<Image>* hand_over = nullptr) {
+    to(Motion::AbsoluteMove, intro_box_.x + 200, intro_box_.y + 200);
+    ASSERT_TRUE(poll([this] { return x_.capture(window_, intro_) && picture_settled(intro_); }, 30'000));
+    x_.click(1);
+    ASSERT_TRUE(poll(
+        [&] {
+          Image shot;
+          if (hand_over != nullptr && x_.capture(window_, shot) && shot.width == 800) hand_over->push_back(shot);
+          return x_.geometry(window_, box_) && box_.width == 800 && box_.height == 600 &&
+                 (hand_over == nullptr || hand_over->size() >= 20);
+        },
+        30'000));
+  }
+
+  // The intro's background is drawn and stands for a moment.
+  bool picture_settled(const Image& now) {
+    Image later;
+    pause_ms(50);
+    return x_.capture(window_, later) && later == now && now.width == 400;
+  }
+
+  // Client point (x, y) of the window as it stands.
+  void to(Motion how, int x, int y) { x_.move_pointer(how, x, y); }
+  void to_client(Motion how, int x, int y) { to(how, box_.x + x, box_.y + y); }
+
+  Box where() {
+    Box now;
+    x_.geometry(window_, now);
+    return now;
+  }
+
+  Image shot() {
+    Image now;
+    x_.capture(window_, now);
+    return now;
+  }
+
+  x11_test::Driver x_;
+  std::unique_ptr<app_test::DataFolder> folder_;
+  pid_t child_ = -1;
+  unsigned long window_ = 0;
+  Box intro_box_, box_;
+  Image intro_;
+};
+
+// The hand-over shows the main screen at once: never the intro's picture at
+// the corner of the grown window.
+// DISABLED until the program presents only finished frames at the hand-over.
+TEST_F(SdlProgram, DISABLED_TheHandOverNeverShowsTheIntroInTheMainWindowsCorner) {
+  std::vector<Image> hand_over;
+  skip_intro(&hand_over);
+  const Image intro_corner = intro_.part(0, 0, 400, 400);
+  for (size_t i = 0; i < hand_over.size(); ++i) {
+    EXPECT_NE(hand_over[i].part(0, 0, 400, 400), intro_corner) << "picture " << i << " after the click";
+  }
+}
+
+class SdlProgramPointer : public SdlProgram, public ::testing::WithParamInterface<Motion> {};
+
+// The top strip drags the window by the pointer's offset, once; the release
+// ends the drag. A press one row lower drags nothing.
+TEST_P(SdlProgramPointer, TheTopStripDragsTheWindowByThePointersOffsetUntilTheRelease) {
+  const Motion how = GetParam();
+  skip_intro();
+  const Box start = box_;
+  to_client(how, 200, 5);
+  x_.button(1, true);
+  to_client(how, 260, 45);
+  EXPECT_TRUE(stays([&] { return where() == start; }, 600)) << "a press at y 5 dragged the window";
+  x_.button(1, false);
+
+  to_client(how, 200, 2);
+  x_.button(1, true);
+  to_client(how, 230, 22);
+  to_client(how, 260, 42);
+  const Box moved{start.x + 60, start.y + 40, 800, 600};
+  EXPECT_TRUE(poll([&] { return where() == moved; }, 10'000)) << "at " << where().x << ", " << where().y;
+  EXPECT_TRUE(stays([&] { return where() == moved; }, 300)) << "the window chased its own move";
+  x_.button(1, false);
+  to(how, moved.x + 300, moved.y + 200);
+  EXPECT_TRUE(stays([&] { return where() == moved; }, 300)) << "the window moved after the release";
+}
+
+// A frame button under the pointer drifts about its home while the pointer
+// rests on it, and stands still once the pointer leaves.
+TEST_P(SdlProgramPointer, AFrameButtonUnderThePointerHovers) {
+  const Motion how = GetParam();
+  skip_intro();
+  const Box b = layout().help_button;
+  auto button_part = [&] { return shot().part(b.x - 8, b.y, b.width + 16, b.height + 8); };
+  to_client(how, 400, 560);
+  Image rest;
+  ASSERT_TRUE(poll(
+      [&] {
+        rest = button_part();
+        pause_ms(100);
+        return button_part() == rest;
+      },
+      10'000));
+  to_client(how, b.x + b.width / 2, b.y + b.height / 2);
+  std::vector<Image> seen;
+  EXPECT_TRUE(poll(
+      [&] {
+        const Image now = button_part();
+        if (now != rest && std::find(seen.begin(), seen.end(), now) == seen.end()) seen.push_back(now);
+        return seen.size() >= 3;
+      },
+      10'000))
+      << "looks seen while hovered: " << seen.size();
+  to_client(how, 400, 560);
+  EXPECT_TRUE(poll(
+      [&] {
+        const Image now = button_part();
+        return stays([&] { return button_part() == now; }, 300);
+      },
+      10'000));
+}
+
+// Where the help's thumb stands in the scroll bar's column: the row whose
+// picture is nearest the thumb's picture at rest.
+int thumb_row(const Image& window, const Image& thumb, int x, int first, int last) {
+  int best_row = -1;
+  int64_t best = INT64_MAX;
+  for (int y = first; y <= last; ++y) {
+    const Image here = window.part(x, y, thumb.width, thumb.height);
+    if (here.width != thumb.width || here.height != thumb.height) continue;
+    int64_t distance = 0;
+    for (size_t i = 0; i < here.rgb.size(); ++i) {
+      for (int shift = 0; shift < 24; shift += 8) {
+        distance += std::abs(static_cast<int>((here.rgb[i] >> shift) & 0xFF) - static_cast<int>((thumb.rgb[i] >> shift) & 0xFF));
+      }
+    }
+    if (distance < best) {
+      best = distance;
+      best_row = y;
+    }
+  }
+  return best_row;
+}
+
+// The help, opened by its frame button: its scroll-bar thumb follows the
+// pointer while it is dragged.
+TEST_P(SdlProgramPointer, TheHelpsThumbFollowsADrag) {
+  const Motion how = GetParam();
+  skip_intro();
+  const Layout& l = layout();
+  ASSERT_GT(l.travel, 60);
+  auto column = [&] { return shot().part(l.thumb_x, l.thumb_top, l.thumb.width, l.travel + l.thumb.height); };
+  const Image main_column = column();
+  to_client(how, l.help_button.x + l.help_button.width / 2, l.help_button.y + l.help_button.height / 2);
+  x_.click(1);
+  to_client(how, 400, 560);
+  // Open once the column has changed and stands still.
+  Image open;
+  ASSERT_TRUE(poll(
+      [&] {
+        open = column();
+        if (open == main_column) return false;
+        return stays([&] { return column() == open; }, 400);
+      },
+      20'000));
+  const Image thumb = open.part(0, 0, l.thumb.width, l.thumb.height);
+  // The thumb's top follows the pointer: the drop keeps it inside its travel.
+  const int drop = l.travel / 3;
+  to_client(how, l.thumb_x + l.thumb.width / 2, l.thumb_top + l.thumb.height / 2);
+  x_.button(1, true);
+  for (int step = 1; step <= 4; ++step) {
+    to_client(how, l.thumb_x + l.thumb.width / 2, l.thumb_top + l.thumb.height / 2 + drop * step / 4);
+  }
+  int row = -1;
+  EXPECT_TRUE(poll(
+      [&] {
+        row = thumb_row(shot(), thumb, l.thumb_x, l.thumb_top, l.thumb_top + l.travel);
+        return std::abs(row - (l.thumb_top + l.thumb.height / 2 + drop)) <= 2;
+      },
+      10'000))
+      << "the thumb stands at row " << row << ", the pointer at " << l.thumb_top + l.thumb.height / 2 + drop;
+  x_.button(1, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SdlProgramPointer, ::testing::Values(Motion::AbsoluteMove, Motion::RelativeMove),
+                         [](const auto& param_info) { return std::string(x11_test::motion_name(param_info.param)); });
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "tests/support/x11_driver.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace x11_test {
+
+namespace {
+
+Display* as_display(void* display) { return static_cast<Display*>(display); }
+
+uint32_t channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  const unsigned long top = mask >> shift;
+  return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / top);
+}
+
+}  // namespace
+
+Image Image::part(int x, int y, int w, int h) const {
+  Image out;
+  const int left = std::clamp(x, 0, width), top = std::clamp(y, 0, height);
+  out.width = std::clamp(x + w, 0, width) - left;
+  out.height = std::clamp(y + h, 0, height) - top;
+  for (int row = 0; row < out.height; ++row) {
+    for (int col = 0; col < out.width; ++col) out.rgb.push_back(at(left + col, top + row));
+  }
+  return out;
+}
+
+const char* motion_name(Motion motion) { return motion == Motion::AbsoluteMove ? "Absolute" : "Relative"; }
+
+Driver::~Driver() {
+  if (display_ != nullptr) XCloseDisplay(as_display(display_));
+}
+
+bool Driver::open() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    error_ = "cannot open the display";
+    return false;
+  }
+  display_ = display;
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
+    error_ = "the display has no XTEST";
+    return false;
+  }
+  XChangePointerControl(display, True, True, 1, 1, 1);
+  XSync(display, False);
+  return true;
+}
+
+unsigned long Driver::find_window(std::string_view title) {
+  Display* display = as_display(display_);
+  ::Window root = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  unsigned long found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name != nullptr) {
+      if (title == name) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+bool Driver::geometry(unsigned long window, Box& out) {
+  Display* display = as_display(display_);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) return false;
+  int x = 0, y = 0;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child)) return false;
+  out = Box{x, y, attributes.width, attributes.height};
+  return true;
+}
+
+bool Driver::capture(unsigned long window, Image& out) {
+  Display* display = as_display(display_);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  out.width = attributes.width;
+  out.height = attributes.height;
+  out.rgb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      out.rgb[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
+          (channel(pixel, image->red_mask) << 16) | (channel(pixel, image->green_mask) << 8) |
+          channel(pixel, image->blue_mask);
+    }
+  }
+  XDestroyImage(image);
+  return true;
+}
+
+void Driver::pointer(int& x, int& y) {
+  Display* display = as_display(display_);
+  ::Window root = 0, child = 0;
+  int wx = 0, wy = 0;
+  unsigned mask = 0;
+  x = y = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask);
+}
+
+void Driver::move_pointer(Motion how, int x, int y) {
+  Display* display = as_display(display_);
+  if (how == Motion::AbsoluteMove) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+    return;
+  }
+  // The server may still scale a move by a distance; a few more moves by
+  // what is left put the pointer on the point all the same.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    int now_x = 0, now_y = 0;
+    pointer(now_x, now_y);
+    if (now_x == x && now_y == y) return;
+    XTestFakeRelativeMotionEvent(display, x - now_x, y - now_y, CurrentTime);
+    XSync(display, False);
+  }
+}
+
+void Driver::button(int number, bool pressed) {
+  Display* display = as_display(display_);
+  XTestFakeButtonEvent(display, static_cast<unsigned>(number), pressed ? True : False, CurrentTime);
+  XSync(display, False);
+}
+
+void Driver::key(std::string_view keysym_name, bool pressed) {
+  Display* display = as_display(display_);
+  const KeySym keysym = XStringToKeysym(std::string(keysym_name).c_str());
+  const KeyCode code = XKeysymToKeycode(display, keysym);
+  if (code == 0) return;
+  XTestFakeKeyEvent(display, code, pressed ? True : False, CurrentTime);
+  XSync(display, False);
+}
+
+}  // namespace x11_test

@@ -1,0 +1,67 @@
+#pragma once
+
+// A test's hands on an X display: finds a program's window, moves the
+// pointer the two ways the server knows (to a point, as remote desktops and
+// test tools do, and by a distance, as a mouse does), presses buttons and
+// keys through the XTEST extension, and reads a window's pixels back.
+// Free of X11's headers, whose macros clash with ordinary names.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace x11_test {
+
+struct Box {
+  int x = 0, y = 0, width = 0, height = 0;  // on the desktop
+  bool operator==(const Box&) const = default;
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, rows from the top
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+  // The part of the picture at (x, y), w x h; cut to the picture.
+  Image part(int x, int y, int w, int h) const;
+  bool operator==(const Image&) const = default;
+};
+
+enum class Motion { AbsoluteMove, RelativeMove };
+const char* motion_name(Motion motion);
+
+class Driver {
+ public:
+  Driver() = default;
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Opens the display $DISPLAY names; false (with error()) when there is
+  // none or it has no XTEST. Pointer acceleration is switched off, so a
+  // move by a distance goes exactly that far.
+  bool open();
+  const std::string& error() const { return error_; }
+
+  // A viewable top-level window with this title; 0 when there is none.
+  unsigned long find_window(std::string_view title);
+  bool geometry(unsigned long window, Box& out);
+  bool capture(unsigned long window, Image& out);
+
+  // Puts the pointer on desktop point (x, y), in one motion event.
+  void move_pointer(Motion how, int x, int y);
+  void pointer(int& x, int& y);
+  void button(int number, bool pressed);
+  void click(int number) {
+    button(number, true);
+    button(number, false);
+  }
+  // A key by its X keysym name ("Escape", "Next").
+  void key(std::string_view keysym_name, bool pressed);
+
+ private:
+  void* display_ = nullptr;
+  std::string error_;
+};
+
+}  // namespace x11_test
