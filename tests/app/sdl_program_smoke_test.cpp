@@ -349,7 +349,8 @@ TEST_P(SdlProgramPointer, TheHelpsThumbFollowsADrag) {
   x_.button(1, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, SdlProgramPointer, ::testing::Values(Motion::AbsoluteMove, Motion::RelativeMove),
+INSTANTIATE_TEST_SUITE_P(Moves, SdlProgramPointer,
+                         ::testing::Values(Motion::AbsoluteMove, Motion::WarpMove, Motion::RelativeMove),
                          [](const auto& param_info) { return std::string(x11_test::motion_name(param_info.param)); });
 
 }  // namespace

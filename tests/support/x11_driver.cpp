@@ -34,7 +34,14 @@ Image Image::part(int x, int y, int w, int h) const {
   return out;
 }
 
-const char* motion_name(Motion motion) { return motion == Motion::AbsoluteMove ? "Absolute" : "Relative"; }
+const char* motion_name(Motion motion) {
+  switch (motion) {
+    case Motion::AbsoluteMove: return "Absolute";
+    case Motion::WarpMove: return "Warp";
+    case Motion::RelativeMove: break;
+  }
+  return "Relative";
+}
 
 Driver::~Driver() {
   if (display_ != nullptr) XCloseDisplay(as_display(display_));
@@ -123,6 +130,11 @@ void Driver::move_pointer(Motion how, int x, int y) {
   Display* display = as_display(display_);
   if (how == Motion::AbsoluteMove) {
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+    return;
+  }
+  if (how == Motion::WarpMove) {
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
     XSync(display, False);
     return;
   }

@@ -1,8 +1,10 @@
 #pragma once
 
 // A test's hands on an X display: finds a program's window, moves the
-// pointer the two ways the server knows (to a point, as remote desktops and
-// test tools do, and by a distance, as a mouse does), presses buttons and
+// pointer the ways it is moved in the field (to a point through XTEST, as
+// remote desktops and test tools do; to a point by a warp, which sends no
+// device event at all, as some remote desktops and accessibility tools do;
+// and by a distance, as a mouse does), presses buttons and
 // keys through the XTEST extension, and reads a window's pixels back.
 // Free of X11's headers, whose macros clash with ordinary names.
 
@@ -27,7 +29,7 @@ struct Image {
   bool operator==(const Image&) const = default;
 };
 
-enum class Motion { AbsoluteMove, RelativeMove };
+enum class Motion { AbsoluteMove, WarpMove, RelativeMove };
 const char* motion_name(Motion motion);
 
 class Driver {

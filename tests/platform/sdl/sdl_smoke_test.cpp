@@ -430,7 +430,8 @@ TEST_P(SdlPointer, IsReadWhereItIsAndTheLeftButtonWhereverItIsReleased) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, SdlPointer,
-                         ::testing::Values(x11_test::Motion::AbsoluteMove, x11_test::Motion::RelativeMove),
+                         ::testing::Values(x11_test::Motion::AbsoluteMove, x11_test::Motion::WarpMove,
+                                           x11_test::Motion::RelativeMove),
                          [](const auto& param_info) { return std::string(x11_test::motion_name(param_info.param)); });
 
 // Both ways the window system asks a window to close come to the game as its
