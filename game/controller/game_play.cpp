@@ -11,6 +11,7 @@
 #include "game/board/edge_button.h"
 #include "game/board/game_field.h"
 #include "game/controller/vorlix_game.h"
+#include "game/flags/game_flags.h"
 #include "game/host/game_host.h"
 
 namespace SpaceVorlix {
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* kNewCubesNeededKey = "NewCubesNeeded";
 constexpr const char* kLogLengthKey = "ReplayBufferSize";
+constexpr const char* kSnapshotScoreKey = "Score";
 constexpr int kLabelsOnlyTick = 10000;
 constexpr int kShootoutTextX = 120;
 constexpr int kShootoutTextY = 290;
@@ -317,6 +319,9 @@ void AVorlixGame::NewGame() {
 
 // --- undo ------------------------------------------------------------------------------
 
+// The snapshot holds everything a save writes of the running game: the
+// demo and the replay play on in between, and a save made then ends them
+// and writes the game the snapshot brings back.
 void AVorlixGame::TakeSnapshot() {
   if (m_Demo) return;
   m_Snapshot.m_Values.clear();
@@ -324,7 +329,10 @@ void AVorlixGame::TakeSnapshot() {
   if (m_Board) m_Board->SaveState(m_Snapshot);
   m_Snapshot.SetInt(kNewCubesNeededKey, NewCubesDue);
   m_Snapshot.SetInt(kLogLengthKey, static_cast<int>(m_MoveLog.size()));
+  m_Snapshot.SetInt(kSnapshotScoreKey, m_Score);
 }
+
+int AVorlixGame::SnapshotScore() { return m_Snapshot.GetInt(kSnapshotScoreKey, m_Score); }
 
 // A snapshot whose board keys fail their checks leads to a new game.
 void AVorlixGame::RestoreSnapshot() {
@@ -346,6 +354,11 @@ void AVorlixGame::RestoreSnapshot() {
   if (length >= 0 && static_cast<size_t>(length) < m_MoveLog.size()) m_MoveLog.resize(static_cast<size_t>(length));
   MoveLogged = 0;
   m_MoveInFlight = 0;
+  // The score the demo or the replay left is not the game's: shown at once
+  // and saved as the game's own.
+  m_Score = SnapshotScore();
+  LastShownScore = m_Score;
+  ShowScore(m_Score);
   Tick(kLabelsOnlyTick);
   ShowMissesWarning();
   if (m_Mode == PlayMode::Shootout && m_Board) ShowMissesText();

@@ -16,7 +16,6 @@ constexpr const char* kLogKey = "Game.CurrentGameReplay";
 constexpr const char* kOldGameKey = "Game.OldGame";
 constexpr const char* kLogLengthKey = "ReplayBufferSize";
 constexpr std::string_view kBoardPrefix = "Game.GameField.";
-constexpr const char* kBoardScoreKey = "Game.GameField.Score";
 
 }  // namespace
 
@@ -26,8 +25,6 @@ constexpr const char* kBoardScoreKey = "Game.GameField.Score";
 bool AVorlixGame::KeepsPlayersSnapshot() const {
   return m_MoveInFlight && m_SnapshotAvailable && !m_Demo && !m_Replaying;
 }
-
-int AVorlixGame::SnapshotScore() { return m_Snapshot.GetInt(kBoardScoreKey, m_Score); }
 
 // A running demo or replay ends first (the player's game comes back), so
 // that what is written is the player's game.

@@ -1,6 +1,9 @@
 // Whole games of every kind and mode, each to "Game over!" by clicks on the
 // edge buttons chosen by the test's own generator, checked at every settled
-// move; then the finished game is replayed to its final board.
+// move; the game is saved midway and at its end as the game-over dialog
+// saves it; then the finished game is replayed to its final board. With
+// VORLIX_TEST_SAVE_DIR set both save files stay there with the game's log,
+// for a reader outside the program to decode and play again.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,8 @@
 #include "engine/screen/engine.h"
 #include "game/host/game_host.h"
 #include "game/running/game_state.h"
+#include "game/tables/score_record.h"
+#include "game/tables/scores_table.h"
 #include "plat/rand.h"
 
 namespace controller_test {
@@ -45,6 +50,9 @@ void PrintTo(const GameCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr int kMostMoves = 2000;
 constexpr int kUndoEvery = 7;
+// The move after which the game is saved midway.
+constexpr int kMidGameMove = 3;
+constexpr const char* kPlayerName = "Tester";
 
 class WholeGameTest : public ::testing::TestWithParam<GameCase> {
  protected:
@@ -107,18 +115,64 @@ class WholeGameTest : public ::testing::TestWithParam<GameCase> {
       expect_move_records(game.m_MoveLog, before.log_size, game, ended);
       EXPECT_EQ(game.m_ScoreText->m_Text, std::to_string(game.m_Score));
       if (ended) break;
+      if (moves == kMidGameMove) SaveMidGame(c);
       if (c.mode != PlayMode::Arcade && moves % kUndoEvery == kUndoEvery - 1) UndoAndCheck(before);
       if (HasFatalFailure()) break;
     }
     return moves;
   }
 
+  std::string KeptName(const GameCase& c) const { return std::string("WholeGame_") + c.name; }
+
+  std::string SaveFile(const GameCase& c) const {
+    return "save/Vorlix_" + std::to_string(c.kind) + "_" + std::to_string(c.mode) + ".sav";
+  }
+
+  // A save of the running game between two moves: its log so far, its
+  // board and its score, read back as the program reads them.
+  void SaveMidGame(const GameCase& c) {
+    AVorlixGame& game = *f.Game();
+    game.SaveGame();
+    OConfig save = read_save(SaveFile(c));
+    EXPECT_EQ(save.GetString("Game.CurrentGameReplay", ""), SpaceVorlix::move_log::to_text(game.m_MoveLog));
+    EXPECT_EQ(save.GetInt("Game.Options.Score", -1), game.m_Score);
+    EXPECT_EQ(save.GetInt("Game.GameField.Score", -1), game.m_Score);
+    EXPECT_EQ(save.GetInt("Game.Options.NewGameNeeded", -1), 0);
+    f.KeepFile(KeptName(c), SaveFile(c), "mid_game.sav");
+    m_MidGameSaved = true;
+  }
+
+  // The game-over dialog's OK with a name: the score enters the Top-10
+  // table and the game is saved with its log as the old game; the next
+  // tick starts a new game.
+  void SaveAtGameOver(const GameCase& c, int final_score, int final_state) {
+    AVorlixGame& game = *f.Game();
+    const std::string log = SpaceVorlix::move_log::to_text(game.m_MoveLog);
+    f.GameOverStep(std::string(kPlayerName));
+    OConfig save = read_save(SaveFile(c));
+    EXPECT_EQ(save.GetString("Game.OldGame", ""), log);
+    EXPECT_EQ(save.GetString("Game.CurrentGameReplay", ""), log);
+    EXPECT_EQ(save.GetInt("Game.Options.Score", -1), final_score);
+    EXPECT_EQ(save.GetInt("Game.Options.NewGameNeeded", -1), 1);
+    // A cleared board is gone and writes no board keys.
+    EXPECT_EQ(save.GetInt("Game.GameField.Score", -1), final_state == GameState::Cleared ? -1 : final_score);
+    TScoresTable table;
+    table.ParseText(save.GetString("Game.Scores.Table", ""));
+    ASSERT_EQ(table.GetRecords().size(), 1u);
+    const auto& [stored, record] = *table.GetRecords().begin();
+    EXPECT_EQ(top10::shown_score(stored, c.mode == PlayMode::Sniper), final_score);
+    EXPECT_EQ(record.m_Name, kPlayerName);
+    EXPECT_EQ(record.m_TableId, ScoreTableKeyText(c.kind, c.mode, c.level));
+    f.KeepFiles(KeptName(c), {log});
+  }
+
   // Once the replay's last record is applied the board, and outside Arcade
   // the score, are the final ones; a click then ends the replay and brings
-  // the finished game back.
-  void ReplayAndCheck(const GameCase& c, const std::vector<std::string>& final_picture, int final_score,
-                      int final_state) {
+  // back the game played before it.
+  void ReplayAndCheck(const GameCase& c, const std::vector<std::string>& final_picture, int final_score) {
     AVorlixGame& game = *f.Game();
+    const std::vector<std::string> playing = f.Picture();
+    const MoveLog log = game.m_MoveLog;
     ASSERT_TRUE(replay_to_last_record(f)) << "the replay ended before its last record";
     EXPECT_EQ(f.Picture(), final_picture) << picture_text(f.Picture()) << "\n" << picture_text(final_picture);
     if (c.mode != PlayMode::Arcade) {
@@ -127,10 +181,11 @@ class WholeGameTest : public ::testing::TestWithParam<GameCase> {
     }
     f.Click(300, 300);
     EXPECT_FALSE(game.m_Replaying);
-    if (final_state == GameState::Over) {
-      EXPECT_EQ(f.Picture(), final_picture);
-    }
+    EXPECT_EQ(f.Picture(), playing);
+    EXPECT_EQ(game.m_MoveLog, log);
   }
+
+  bool m_MidGameSaved = false;
 
   host_test::HostFixture f;
 };
@@ -150,9 +205,15 @@ TEST_P(WholeGameTest, PlaysToGameOverAndReplaysToItsFinalBoard) {
   EXPECT_TRUE(f.Host().m_GameControls.empty());
   const int state = game.GetGameState();
   EXPECT_NE(state, GameState::Playing);
+  EXPECT_TRUE(m_MidGameSaved);
   const std::vector<std::string> final_picture = f.Picture();
-  ReplayAndCheck(c, final_picture, game.m_Score, state);
-  f.KeepFiles(std::string("WholeGame_") + c.name, {game.m_OldGame});
+  const int final_score = game.m_Score;
+  SaveAtGameOver(c, final_score, state);
+  if (HasFatalFailure()) return;
+  f.Tick();
+  ASSERT_FALSE(NewGameRequested);
+  ASSERT_EQ(game.m_MoveLog.size(), kHeaderValues);
+  ReplayAndCheck(c, final_picture, final_score);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindAndMode, WholeGameTest, ::testing::ValuesIn(kCases),

@@ -202,6 +202,17 @@ HostFixture::~HostFixture() {
   fs::remove_all(m_WorkDir, ec);
 }
 
+void HostFixture::EndHost() {
+  m_Host.reset();
+  CurrentScreen = nullptr;
+}
+
+void HostFixture::NewHost() {
+  reset_game_globals();
+  m_Host = std::make_unique<TestHost>(m_Window);
+  m_Host->Activate(&CurrentScreen);
+}
+
 PlainOptions* HostFixture::Options() const { return dynamic_cast<PlainOptions*>(GameOptionsWnd); }
 
 void HostFixture::SetDrawMode(int mode) { m_Host->m_DrawMode = mode; }
@@ -288,12 +299,31 @@ void HostFixture::CloseOptions(int result) {
   }
 }
 
-void HostFixture::KeepFiles(const std::string& name, const std::vector<std::string>& logs) const {
+namespace {
+
+// The folder of one test's kept files; empty when nothing is kept.
+fs::path kept_dir(const std::string& name) {
   const char* root = std::getenv("VORLIX_TEST_SAVE_DIR");
-  if (!root || !*root) return;
+  if (!root || !*root) return {};
   const fs::path dir = fs::path(root) / name;
   std::error_code ec;
   fs::create_directories(dir, ec);
+  return dir;
+}
+
+}  // namespace
+
+void HostFixture::KeepFile(const std::string& name, const std::string& file, const std::string& kept_as) const {
+  const fs::path dir = kept_dir(name);
+  if (dir.empty()) return;
+  std::error_code ec;
+  fs::copy_file(fs::path(m_WorkDir) / file, dir / kept_as, fs::copy_options::overwrite_existing, ec);
+}
+
+void HostFixture::KeepFiles(const std::string& name, const std::vector<std::string>& logs) const {
+  const fs::path dir = kept_dir(name);
+  if (dir.empty()) return;
+  std::error_code ec;
   fs::copy(fs::path(m_WorkDir) / "save", dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   for (size_t i = 0; i < logs.size(); ++i) {
     std::ofstream out(dir / ("game_" + std::to_string(i) + ".txt"), std::ios::binary | std::ios::trunc);

@@ -82,6 +82,12 @@ class HostFixture {
   const std::string& WorkDir() const { return m_WorkDir; }
 
   bool StartGame(int kind, int mode) { return m_Host->StartGame(kind, mode); }
+  // The program's end as far as the game goes: the host ends (a demo or
+  // replay ends, the game is saved and deleted); the folder stays.
+  void EndHost();
+  // The next start of the program in the same folder: a new host, with the
+  // game's program-wide variables as a new program has them.
+  void NewHost();
   // Every screen the host's tick draws.
   void SetDrawMode(int mode);
 
@@ -109,6 +115,9 @@ class HostFixture {
   // With VORLIX_TEST_SAVE_DIR set: the save folder and the logs given are
   // copied to <dir>/<name>/ (each log as game_<n>.txt).
   void KeepFiles(const std::string& name, const std::vector<std::string>& logs) const;
+  // With VORLIX_TEST_SAVE_DIR set: a file of the working folder is copied
+  // to <dir>/<name>/<kept_as>.
+  void KeepFile(const std::string& name, const std::string& file, const std::string& kept_as) const;
 
  private:
   std::string m_OldDir;

@@ -121,8 +121,12 @@ TEST_F(GameHostTest, KeptFilesGoWhereTheVariableSays) {
   const std::string kept = f.WorkDir() + "/kept";
   ASSERT_EQ(setenv("VORLIX_TEST_SAVE_DIR", kept.c_str(), 1), 0);
   f.KeepFiles("OneTest", {"1 2 3 "});
+  f.KeepFile("OneTest", "save/Vorlix_1_2.sav", "mid_game.sav");
   unsetenv("VORLIX_TEST_SAVE_DIR");
+  f.KeepFile("OneTest", "save/Vorlix.sav", "unset.sav");
   EXPECT_TRUE(std::filesystem::exists(kept + "/OneTest/Vorlix_1_2.sav"));
+  EXPECT_TRUE(std::filesystem::exists(kept + "/OneTest/mid_game.sav"));
+  EXPECT_FALSE(std::filesystem::exists(kept + "/OneTest/unset.sav"));
   EXPECT_TRUE(std::filesystem::exists(kept + "/OneTest/Vorlix.sav"));
   std::ifstream log(kept + "/OneTest/game_0.txt");
   std::string text;
