@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,6 +126,9 @@ struct Scene {
   Fields window;
   bool launched = false;  // a launch has been made
 };
+
+// GoogleTest names a failing scene by this instead of its bytes.
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 std::vector<Scene> scenes() {
   std::vector<Scene> out = {
