@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* kSettingsFile = "vorlix.cfg";
 constexpr int kMissingFilesExitCode = 255;
-constexpr double kPanelX = 648, kPanelY = 155, kPanelDepth = 500;
 constexpr int kButtonY = 4;
 constexpr double kButtonDepth = -10;
 constexpr int kTextDepth = -500;

@@ -60,6 +60,11 @@ struct MainScreenState {
 
 class AGameHost : public OEngine {
  public:
+  // Where the main screen puts its panel picture ("clp/clp1.clp"): the
+  // game's test host puts it there too, so that the game's tests see the
+  // screen the player sees.
+  static constexpr double kPanelX = 648, kPanelY = 155, kPanelDepth = 500;
+
   AGameHost(OWindow* window, int x, int y, int width, int height);
   // A game still here is deleted (not saved) and swept; then the game-over
   // text goes, and the OEngine part deletes every clip left.

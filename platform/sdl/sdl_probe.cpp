@@ -97,6 +97,12 @@ bool read_presented(const Window& window, int width, int height, std::vector<uin
 
 bool server_geometry(const Window& window, Rect& out) { return x11_geometry(sdl_window(window).native(), out); }
 
+bool hold_window_geometry(bool on) {
+  if (x11_hold_top_level_windows(on)) return true;
+  SDL_SetError("no other client can take the window manager's part");
+  return false;
+}
+
 bool read_server_pixels(const Window& window, SurfacePixels& out) {
   if (x11_read_pixels(sdl_window(window).native(), out.width, out.height, out.rgb)) return true;
   SDL_SetError("the window's pixels cannot be read from the display server");

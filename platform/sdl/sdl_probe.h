@@ -61,6 +61,10 @@ bool read_window_surface(const Window& window, SurfacePixels& out);
 // shown. False when the window is not an X11 window.
 bool server_geometry(const Window& window, Rect& out);
 bool read_server_pixels(const Window& window, SurfacePixels& out);
+// On: no top-level window can move or change its size any more, as under a
+// window manager that keeps them (another client takes that part and
+// grants nothing); false when it cannot. Off: they can again.
+bool hold_window_geometry(bool on);
 
 // --- Synthetic native input, put on SDL's queue; each is false (with
 // last_error) when SDL refuses it or a name is unknown ---

@@ -106,7 +106,45 @@ bool x11_read_pixels(SDL_Window* window, int& width, int& height, std::vector<ui
   return true;
 }
 
+namespace {
+
+Display* g_holder = nullptr;
+int g_holder_error = 0;
+
+int note_error(Display* /*display*/, XErrorEvent* error) {
+  g_holder_error = error->error_code;
+  return 0;
+}
+
+}  // namespace
+
+bool x11_hold_top_level_windows(bool on) {
+  if (!on) {
+    if (g_holder != nullptr) XCloseDisplay(g_holder);
+    g_holder = nullptr;
+    return true;
+  }
+  if (g_holder != nullptr) return true;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  // Only one client may redirect the root's children: with a window manager
+  // running the server refuses.
+  g_holder_error = 0;
+  const XErrorHandler previous = XSetErrorHandler(note_error);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (g_holder_error != 0) {
+    XCloseDisplay(display);
+    return false;
+  }
+  g_holder = display;
+  return true;
+}
+
 #else
+
+bool x11_hold_top_level_windows(bool /*on*/) { return false; }
 
 bool x11_geometry(SDL_Window* /*window*/, Rect& /*out*/) { return false; }
 

@@ -25,4 +25,11 @@ bool x11_query_pointer(SDL_Window* window, Point& desktop, bool& left_held);
 // false when they cannot be read.
 bool x11_read_pixels(SDL_Window* window, int& width, int& height, std::vector<uint32_t>& rgb);
 
+// Another client of the display takes the window manager's part and grants
+// nothing: every move, size and map of a top-level window is asked of it
+// and never done, as under a window manager that keeps a window's size.
+// False when it cannot (a window manager runs, or there is no X server);
+// off gives the part back.
+bool x11_hold_top_level_windows(bool on);
+
 }  // namespace plat::sdl

@@ -12,6 +12,7 @@
 #include "engine/config/config.h"
 #include "generated/vorlix_score_service.h"
 #include "tests/app/dialog_e2e_util.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -193,8 +194,9 @@ TEST(DialogsEndToEnd, PublishOpensTheHandComputedLink) {
                                                "055165091198082205017131080073014155075182010139039153003118038140\"");
 }
 
-// Played again with the installed font, for a person to look at.
-TEST(DialogsEndToEnd, GameOverWithTheRealFontForReview) {
+// Played again with the installed font, for a person to look at
+// (--review-pictures).
+[[maybe_unused]] const bool kGameOverReview = golden::add_review("GameOverWithTheRealFont", [] {
   for (const bool qualifying : {true, false}) {
     DataFolder folder;
     write_one_launch_save(folder, 0, 0, qualifying ? "" : ten_high_records());
@@ -203,7 +205,7 @@ TEST(DialogsEndToEnd, GameOverWithTheRealFontForReview) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
     dialog_e2e::keep_for_review(folder, shot);
   }
-}
+});
 
 // Ten records far above the board's score: no name field, and Continue
 // only closes; the table stays as it was.

@@ -9,6 +9,7 @@
 
 #include "tests/app/dialog_e2e_util.h"
 #include "tests/app/menus_e2e_util.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -65,12 +66,14 @@ TEST(HelpEndToEnd, TheTextScrollsByHeldArrowAndPageKeyAndTheWebButtonOpensTheHom
   EXPECT_EQ(field(r, "back", "screen"), "main");
 }
 
-TEST(HelpEndToEnd, TheHelpTextWithTheRealFontForReview) {
+// The help text with the installed font, for a person to look at
+// (--review-pictures).
+[[maybe_unused]] const bool kHelpReview = golden::add_review("TheHelpTextWithTheRealFont", [] {
   DataFolder folder;
   const RunResult r =
       dialog_e2e::run(folder, dialog_e2e::skip_intro() + open_help() + dialog_e2e::settled_shot("help_top"), {}, true);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   dialog_e2e::keep_for_review(folder, "help_top");
-}
+});
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "tests/support/pixels.h"
@@ -18,6 +19,25 @@ namespace {
 bool g_update = false;
 std::string g_golden_dir = ".";
 std::string g_output_dir = ".";
+
+struct Review {
+  std::string name;
+  std::function<void()> make;
+};
+
+std::vector<Review>& reviews() {
+  static std::vector<Review> all;
+  return all;
+}
+
+class ReviewTest : public testing::Test {
+ public:
+  explicit ReviewTest(std::function<void()> make) : make_(std::move(make)) {}
+  void TestBody() override { make_(); }
+
+ private:
+  std::function<void()> make_;
+};
 
 struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
@@ -113,6 +133,19 @@ void set_dirs(std::string golden_dir, std::string output_dir) {
 }
 
 std::string output_path(const std::string& file) { return g_output_dir + "/" + file; }
+
+bool add_review(const char* name, std::function<void()> make) {
+  reviews().push_back({name, std::move(make)});
+  return true;
+}
+
+void register_reviews() {
+  for (const Review& review : reviews()) {
+    testing::RegisterTest("Review", review.name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                          [make = review.make]() -> testing::Test* { return new ReviewTest(make); });
+  }
+  GTEST_FLAG_SET(filter, "Review.*");
+}
 
 void expect_matches(const std::string& name, const Picture& picture) {
   const std::string path = g_golden_dir + "/" + name + ".png";

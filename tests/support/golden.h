@@ -8,6 +8,7 @@
 // differ.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,16 @@ void expect_matches(const std::string& name, const Picture& picture);
 
 // Where files for review go: the build tree's test folder.
 std::string output_path(const std::string& file);
+
+// Pictures made for a person to look at (drawn with the installed font, say),
+// which nothing compares: they are not tests. A program adds each at
+// namespace scope,
+//   [[maybe_unused]] const bool kReview = golden::add_review("Name", [] { ... });
+// and `<program> --review-pictures` makes them instead of running its tests
+// (GoogleTest's assertions work inside). They never run otherwise.
+bool add_review(const char* name, std::function<void()> make);
+// Called by the entry under --review-pictures: the reviews become the only
+// tests of the run.
+void register_reviews();
 
 }  // namespace golden

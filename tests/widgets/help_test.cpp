@@ -3,8 +3,8 @@
 // end by key, by arrow button and by the thumb. The data-set builder writes
 // the text and the clips into a scratch folder. With the real font the
 // layout may break a word earlier or later than the synthetic one, so the
-// checks are relations, and a picture of the first page is written into
-// the build tree for review.
+// checks are relations; --review-pictures writes a picture of the first
+// page with the real font into the build tree.
 
 #include <cmath>
 #include <memory>
@@ -53,7 +53,7 @@ class Help : public WidgetsTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     WidgetsTest::SetUp();
-    hl::use_synthetic_font(GetParam());
+    hl::use_synthetic_font(synthetic());
     std::filesystem::current_path(HelpData::folder());
     ASSERT_TRUE(window.Create("Vorlix", "OMainWindow", 800, 600, plat::kShowNormal));
     owner = std::make_unique<OEngine>(&window, 10, 0, 780, 600);
@@ -78,6 +78,8 @@ class Help : public WidgetsTest, public ::testing::WithParamInterface<bool> {
     CurrentScreen = nullptr;
     WidgetsTest::TearDown();
   }
+
+  virtual bool synthetic() const { return GetParam(); }
 
   const AScrollText& Text() const { return *view->m_Text; }
   int Last() const { return Text().TotalHeight() - Text().m_Height; }
@@ -180,11 +182,25 @@ TEST_P(Help, TheArrowButtonAndTheThumbReachTheEnd) {
   EXPECT_TRUE(LastLineShows());
 }
 
-TEST_P(Help, FirstPageForReview) {
-  owner->RedrawAll();
-  if (GetParam()) return;
-  EXPECT_TRUE(golden::write_png(golden::output_path("help_first_page.png"), golden::of_window()));
-}
+// The first page with the installed font, for a person to look at
+// (--review-pictures).
+class FirstPageWithTheRealFont : public Help {
+ public:
+  void Make() {
+    SetUp();
+    if (!HasFatalFailure()) {
+      owner->RedrawAll();
+      EXPECT_TRUE(golden::write_png(golden::output_path("help_first_page.png"), golden::of_window()));
+    }
+    TearDown();
+  }
+
+ private:
+  bool synthetic() const override { return false; }
+  void TestBody() override {}
+};
+[[maybe_unused]] const bool kFirstPageReview =
+    golden::add_review("HelpFirstPageWithTheRealFont", [] { FirstPageWithTheRealFont().Make(); });
 
 INSTANTIATE_TEST_SUITE_P(Fonts, Help, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& font) {

@@ -108,7 +108,7 @@ void PlainOptions::ShowGame() {
 TestHost::TestHost(OWindow* window) : AGameHost(window, 0, 0, 800, 600) {
   m_DrawMode = EngineDrawMode::None;
   m_Background = add_picture(*this, "clp/bg.clp", 0, 0, 800);
-  m_PanelClip = add_picture(*this, "clp/clp1.clp", 648, 155, 500);
+  m_PanelClip = add_picture(*this, "clp/clp1.clp", kPanelX, kPanelY, kPanelDepth);
   m_PanelClip->SetTransparency(0);
   m_OptionsFactory = [](OWindow* w, int x, int y, int width, int height, AGameWnd* game) -> OEngine* {
     return new PlainOptions(w, x, y, width, height, game);

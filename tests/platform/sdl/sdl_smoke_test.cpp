@@ -603,6 +603,32 @@ TEST_F(SdlSmoke, FullScreenWithoutTheModeLetterboxesTheFrameAndReleaseRestores) 
   EXPECT_EQ(screen[599 * 800 + 799], pattern(799, 599));
 }
 
+// Where the window's size cannot change, full screen is refused and the
+// window stays as it was.
+TEST_F(SdlSmoke, FullScreenIsRefusedWhereTheWindowsSizeCannotChange) {
+  window_->show(plat::kShowNormal);
+  window_->set_placement(100, 80, 800, 600);
+  settle();
+  ASSERT_TRUE(probe::hold_window_geometry(true)) << probe::last_error();
+  ASSERT_TRUE(window_->acquire_exclusive());
+  const bool entered = window_->set_display_mode(800, 600, 32);
+  settle();
+  plat::Rect on_server;
+  const bool read = probe::server_geometry(*window_, on_server);
+  probe::hold_window_geometry(false);
+  EXPECT_FALSE(entered);
+  EXPECT_FALSE(probe::full_screen(*window_));
+  EXPECT_EQ(window_->client_size(), (plat::Size{800, 600}));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(on_server, (plat::Rect{100, 80, 900, 680}));
+  window_->release_exclusive();
+
+  // Once sizes can change again, the same request succeeds.
+  settle();
+  EXPECT_TRUE(window_->set_display_mode(800, 600, 32));
+  window_->release_exclusive();
+}
+
 // Without a window manager no one hands the focus round: the window takes
 // it when it first appears, or the game would think itself in the
 // background for good.

@@ -1,0 +1,205 @@
+// The intro and the main screen end to end: vorlix-headless in a fresh
+// folder, driven by a script, each scene's shot compared pixel for pixel
+// with tests/app/golden/main_<scene>.png. The board, the panel, its texts,
+// previews and counters, the edge buttons and the overlay texts are what a
+// player looks at nearly all the time; a pixel of them out of place fails
+// here.
+//
+// Every scene is deterministic: the virtual clock starts at 0, the intro's
+// close seeds the random sequence from it, and the files a scene starts
+// from are written by the scene itself. After a change that moves the
+// pictures on purpose, look at them and rewrite them with
+//   build/release/tests/app/test_app_main_screen --update-goldens
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/config/config.h"
+#include "tests/app/dialog_e2e_util.h"
+#include "tests/app/menus_e2e_util.h"
+
+namespace {
+
+using app_test::DataFolder;
+using app_test::RunResult;
+using dialog_e2e::settled_shot;
+using dialog_e2e::skip_intro;
+
+// --- launches ---------------------------------------------------------------------
+
+enum class Side { Top, Bottom, Left, Right };
+
+// A click on the middle of the edge button at position p (1 to 11): the
+// buttons lie 40 pixels apart along the board's edges.
+std::string launch(Side side, int p) {
+  const int along = 61 + 40 * p;
+  switch (side) {
+    case Side::Top: return menus_e2e::click(along, 18);
+    case Side::Bottom: return menus_e2e::click(along, 580);
+    case Side::Left: return menus_e2e::click(18, along);
+    case Side::Right: return menus_e2e::click(580, along);
+  }
+  return "";
+}
+
+// A few launches from every side, each left to settle. Where a side's line
+// is blocked the click finds no button and nothing happens: the same every
+// run.
+std::string a_few_launches() {
+  const std::pair<Side, int> launches[] = {{Side::Bottom, 6}, {Side::Left, 3}, {Side::Top, 9}, {Side::Right, 5}};
+  std::string script;
+  for (const auto& [side, p] : launches) script += launch(side, p) + "wait 1500\n";
+  return script;
+}
+
+// --- saves ------------------------------------------------------------------------
+
+// The save of a kind and mode holding cubes of colour 1 at `cells`, every
+// side offering colour 1, `final_count` misses left (negative: no count).
+void write_board_save(const DataFolder& folder, int kind, int mode, const std::vector<int>& cells, int final_count) {
+  OConfig save;
+  const std::pair<const char*, int> counters[] = {
+      {"Count", 12},           {"FinalCount", final_count}, {"GameMode", 0},         {"MainMode", mode},
+      {"NewCubes", 4},         {"Rules", kind},             {"Score", 0},            {"currentColorDown", 1},
+      {"currentColorLeft", 1}, {"currentColorRigth", 1},    {"currentColorUp", 1},   {"m_ScoreCoeff", 10},
+      {"maxcount", 12},        {"maxcountforlevel", 12},    {"nextColorDown", 1},    {"nextColorLeft", 1},
+      {"nextColorRigth", 1},   {"nextColorUp", 1},          {"pause", 0}};
+  for (const auto& [key, value] : counters) save.SetInt(std::string("Game.GameField.") + key, value);
+  save.SetDouble("Game.GameField.VV", 24);
+  for (int cell = 0; cell < 169; ++cell) {
+    const bool cube = std::find(cells.begin(), cells.end(), cell) != cells.end();
+    save.SetInt("Game.GameField.Cube_" + std::to_string(cell), cube ? 1 : 0);
+  }
+  save.SetString("Game.CurrentGameReplay", "");
+  save.SetString("Game.OldGame", "");
+  save.SetInt("Game.Options.Autosave", 1);
+  save.SetInt("Game.Options.Level", 0);
+  save.SetInt("Game.Options.NewGameNeeded", 0);
+  save.SetInt("Game.Options.Score", 0);
+  save.SetString("Game.Scores.Table", "");
+  dialog_e2e::write_document(folder, dialog_e2e::save_file(kind, mode), save);
+}
+
+constexpr int cell(int row, int column) { return row * 13 + column; }
+
+// Three cubes in column 6: a launch from the bottom edge's position 6 makes
+// a group of four and clears the board.
+void one_launch_from_empty(const DataFolder& folder) {
+  write_board_save(folder, 0, 0, {cell(1, 6), cell(2, 6), cell(3, 6)}, -10);
+}
+
+// A Shootout game down to one colour: the misses warnings show.
+void shootout_of_one_colour(const DataFolder& folder) {
+  write_board_save(folder, 0, 3, {cell(4, 4), cell(6, 8), cell(9, 3)}, 5);
+}
+
+// A game of a few launches, kept as the finished game that the menu's
+// "Replay" plays.
+void a_finished_game(const DataFolder& folder) {
+  ASSERT_EQ(dialog_e2e::run(folder, skip_intro() + a_few_launches()).exit_code, 0);
+  OConfig save;
+  ASSERT_TRUE(dialog_e2e::read_document(folder, dialog_e2e::save_file(0, 0), save));
+  const std::string log = save.GetString("Game.CurrentGameReplay", "");
+  ASSERT_FALSE(log.empty());
+  save.SetString("Game.OldGame", log);
+  dialog_e2e::write_document(folder, dialog_e2e::save_file(0, 0), save);
+}
+
+// --- the scenes -------------------------------------------------------------------
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Scene {
+  std::string name;  // the golden picture is main_<name>.png
+  std::vector<dialog_e2e::Setting> settings;
+  std::function<void(const DataFolder&)> prepare;  // the files it starts from; none: a fresh folder
+  std::string script;                              // up to the shot
+  // Fields of the state and window lines taken with the shot: they say
+  // that the picture shows what the scene is named for.
+  Fields state;
+  Fields window;
+  bool launched = false;  // a launch has been made
+};
+
+// GoogleTest names a failing scene by this instead of its bytes.
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
+
+std::vector<Scene> scenes() {
+  std::vector<Scene> out = {
+      {"intro", {}, nullptr, "", {{"screen", "intro"}}, {{"w", "400"}, {"h", "400"}}},
+      {"rest", {}, nullptr, skip_intro(), {{"screen", "main"}, {"main", "3"}, {"moves", "0"}}, {{"w", "800"}}},
+      {"arcade_waiting", {{"GameMode", 1}}, nullptr, skip_intro(), {{"mode", "1"}, {"paused", "1"}}, {}},
+      {"shootout_misses", {{"GameMode", 3}}, shootout_of_one_colour, skip_intro(), {{"mode", "3"}}, {}},
+      {"game_over",
+       {},
+       one_launch_from_empty,
+       skip_intro() + launch(Side::Bottom, 6) + "wait 4000\n",
+       {{"main", "7"}},
+       {},
+       true},
+      {"demo",
+       {},
+       nullptr,
+       skip_intro() + menus_e2e::open_menu() + menus_e2e::menu_entry("Demo"),
+       {{"screen", "main"}, {"demo", "1"}},
+       {}},
+      {"replay",
+       {},
+       a_finished_game,
+       skip_intro() + menus_e2e::open_menu() + menus_e2e::click_text(menu::kReplay.x, menu::kReplay.y) +
+           "wait 500\n",
+       {{"screen", "main"}, {"replay", "1"}},
+       {}},
+      {"full_screen", {}, nullptr, skip_intro() + "key F4\n", {{"screen", "main"}}, {{"fullscreen", "1"}}},
+  };
+  // A game of each kind in its first mode after a few launches.
+  const char* const kinds[] = {"unicolor", "quadcolor", "smart_mix", "advanced_mix"};
+  for (int kind = 0; kind < 4; ++kind) {
+    out.push_back({kinds[kind],
+                   {{"GameIndex", kind}, {"GameMode", 0}},
+                   nullptr,
+                   skip_intro() + a_few_launches(),
+                   {{"screen", "main"}, {"kind", std::to_string(kind)}, {"mode", "0"}},
+                   {},
+                   true});
+  }
+  return out;
+}
+
+std::string field_of(const RunResult& r, const std::string& line, const std::string& key) {
+  const std::string text = app_test::line_starting(r, line + " ");
+  const size_t at = text.find(" " + key + "=");
+  if (at == std::string::npos) return "<none>";
+  const size_t from = at + key.size() + 2;
+  return text.substr(from, text.find(' ', from) - from);
+}
+
+class MainScreenGolden : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(MainScreenGolden, LooksAsItDid) {
+  const Scene& scene = GetParam();
+  DataFolder folder;
+  if (!scene.settings.empty()) dialog_e2e::write_settings(folder, scene.settings);
+  if (scene.prepare) scene.prepare(folder);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string shot = "main_" + scene.name;
+  const RunResult r = dialog_e2e::run(folder, scene.script + settled_shot(shot) + "state shot\nwindow shot\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  for (const auto& [key, value] : scene.state) EXPECT_EQ(field_of(r, "state shot", key), value) << key;
+  for (const auto& [key, value] : scene.window) EXPECT_EQ(field_of(r, "window shot", key), value) << key;
+  if (scene.launched) {
+    EXPECT_NE(field_of(r, "state shot", "moves"), "0") << "no launch was made";
+  }
+  dialog_e2e::expect_shot(folder, shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MainScreenGolden, ::testing::ValuesIn(scenes()),
+                         [](const ::testing::TestParamInfo<Scene>& scene) { return scene.param.name; });
+
+}  // namespace
