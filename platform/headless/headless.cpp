@@ -509,9 +509,7 @@ void on_message_box(std::function<void(const MessageBoxRecord&)> listener) {
   state().message_box_listener = std::move(listener);
 }
 void on_opened_url(std::function<void(const std::string&)> listener) { state().url_listener = std::move(listener); }
-void on_present(std::function<void(const PresentRecord&)> listener) {
-  state().present_listener = std::move(listener);
-}
+void on_present(std::function<void(const PresentRecord&)> listener) { state().present_listener = std::move(listener); }
 void set_foreground(bool foreground) { state().foreground = foreground; }
 void set_clipboard(std::optional<std::string> utf8) { state().clipboard = std::move(utf8); }
 
