@@ -94,6 +94,10 @@ void AIntroWnd::Close(int result) {
   OEngine::Close(result);
   plat::crt_srand(plat::time_ms());
   if (MainScreen == nullptr) return;
+  // The slow part of the hand-over (loading the game) runs while the
+  // window still shows the intro whole; the window grows right before the
+  // main screen draws its first frame into it.
+  MainScreen->StartFirstGame();
   if (m_Window != nullptr) {
     int screen_width = 0, screen_height = 0;
     m_Window->GetScreenSize(screen_width, screen_height);

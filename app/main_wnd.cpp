@@ -229,10 +229,19 @@ void AMainWnd::MakeTexts() {
 
 // --- activation and games -----------------------------------------------------------
 
+// The game comes first: the screen's first frame, drawn when it becomes
+// current, is then the game's, whole. The pointer's place, offered to the
+// controls as the screen becomes current, meets only the screen's own: the
+// game's come into play with it, not before (a board button under a
+// resting pointer lights up on its next move, as it always has).
 void AMainWnd::Activate(OEngine** slot) {
+  StartFirstGame();
+  std::vector<OClipControl*> controls = m_Controls;
+  std::erase_if(m_Controls, [this](const OClipControl* control) {
+    return std::find(m_GameControls.begin(), m_GameControls.end(), control) != m_GameControls.end();
+  });
   OEngine::Activate(slot);
-  if (m_GameIndex < 0) m_GameIndex = 0;
-  StartGame(m_GameIndex, m_GameMode);
+  m_Controls = std::move(controls);
   m_State = MainScreenState::Playing;
   if (m_Window == nullptr) return;
   // A refused switch leaves the setting as it was read.
@@ -241,6 +250,17 @@ void AMainWnd::Activate(OEngine** slot) {
   } else {
     m_Window->LeaveFullScreen();
   }
+}
+
+// Made while the screen is not yet shown (it has no back buffer, so
+// nothing draws): a saved game that asks for a new one gets it here, not on
+// the first tick, which would show the old game's score and edge buttons
+// over an empty board for a frame.
+void AMainWnd::StartFirstGame() {
+  if (m_Game != nullptr) return;
+  if (m_GameIndex < 0) m_GameIndex = 0;
+  StartGame(m_GameIndex, m_GameMode);
+  if (NewGameRequested) m_Game->NewGame();
 }
 
 // The old game is saved, deleted and only then swept: its board takes its

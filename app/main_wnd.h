@@ -89,9 +89,13 @@ class AMainWnd : public AGameHost {
   // the settings, the frame buttons, the texts and the music folder. A
   // missing picture or button ends the program (exit code 255).
   void Init();
-  // When the intro closes: current, the first game, playing, and full
-  // screen when the setting says so.
+  // When the intro closes: the first game (unless already made), current,
+  // playing, and full screen when the setting says so.
   void Activate(OEngine** slot) override;
+  // The game of the stored kind and mode, with a new game already dealt
+  // when its save asks for one; nothing once a game exists. Drawn only
+  // when the screen becomes current.
+  void StartFirstGame();
   // Replaces the game object by a new one of the kind and mode; the old one
   // is saved first.
   bool StartGame(int kind, int mode);

@@ -49,6 +49,7 @@ struct State {
   HeadlessWindow* window = nullptr;
   std::function<void(const headless::MessageBoxRecord&)> message_box_listener;
   std::function<void(const std::string&)> url_listener;
+  std::function<void(const headless::PresentRecord&)> present_listener;
 };
 
 std::atomic<uint32_t> g_clock{0};
@@ -144,7 +145,9 @@ class HeadlessWindow final : public Window {
       uint32_t* out = &pixels_[static_cast<size_t>(dy + r) * client_.width + dx];
       for (int c = 0; c < w; ++c, in += 3) out[c] = in[0] | (in[1] << 8) | (uint32_t{in[2]} << 16);
     }
-    state().records.presents.push_back({Rect{dx, dy, dx + w, dy + h}});
+    State& s = state();
+    s.records.presents.push_back({Rect{dx, dy, dx + w, dy + h}, client_});
+    if (s.present_listener) s.present_listener(s.records.presents.back());
   }
 
   std::optional<std::string> clipboard_oem_text(size_t max_chars) override {
@@ -506,6 +509,7 @@ void on_message_box(std::function<void(const MessageBoxRecord&)> listener) {
   state().message_box_listener = std::move(listener);
 }
 void on_opened_url(std::function<void(const std::string&)> listener) { state().url_listener = std::move(listener); }
+void on_present(std::function<void(const PresentRecord&)> listener) { state().present_listener = std::move(listener); }
 void set_foreground(bool foreground) { state().foreground = foreground; }
 void set_clipboard(std::optional<std::string> utf8) { state().clipboard = std::move(utf8); }
 

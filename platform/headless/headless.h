@@ -82,7 +82,8 @@ void set_clipboard(std::optional<std::string> utf8);
 
 // --- records ---------------------------------------------------------------
 struct PresentRecord {
-  Rect dst;  // the client rectangle written, after clipping
+  Rect dst;     // the client rectangle written, after clipping
+  Size client;  // the client area's size at the time
 };
 struct MessageBoxRecord {
   std::string text, caption;
@@ -108,6 +109,9 @@ Records& records();
 // happen); an empty function stops it.
 void on_message_box(std::function<void(const MessageBoxRecord&)> listener);
 void on_opened_url(std::function<void(const std::string&)> listener);
+// Told of each present once its pixels are in the window (front_buffer()
+// then shows what that present left on the screen).
+void on_present(std::function<void(const PresentRecord&)> listener);
 
 // --- faults -------------------------------------------------------------------
 struct Faults {
