@@ -118,6 +118,30 @@ int note_error(Display* /*display*/, XErrorEvent* error) {
 
 }  // namespace
 
+bool x11_background_on_resize(SDL_Window* window, uint32_t rgb) {
+  X11Handle handle;
+  if (!x11_handle(window, handle)) return false;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(handle.display, handle.window, &attributes) == 0 || attributes.visual == nullptr) {
+    return false;
+  }
+  // The colour as a pixel of the window's own visual.
+  auto place = [](uint32_t value, unsigned long mask) {
+    int shift = 0, bits = 0;
+    mask_shape(mask, shift, bits);
+    if (bits == 0) return 0ul;
+    return ((static_cast<unsigned long>(value) * ((1ul << bits) - 1) / 255) << shift) & mask;
+  };
+  const Visual& visual = *attributes.visual;
+  XSetWindowAttributes wanted{};
+  wanted.background_pixel = place((rgb >> 16) & 0xFF, visual.red_mask) | place((rgb >> 8) & 0xFF, visual.green_mask) |
+                            place(rgb & 0xFF, visual.blue_mask);
+  wanted.bit_gravity = ForgetGravity;
+  XChangeWindowAttributes(handle.display, handle.window, CWBackPixel | CWBitGravity, &wanted);
+  XFlush(handle.display);
+  return true;
+}
+
 bool x11_hold_top_level_windows(bool on) {
   if (!on) {
     if (g_holder != nullptr) XCloseDisplay(g_holder);
@@ -143,6 +167,8 @@ bool x11_hold_top_level_windows(bool on) {
 }
 
 #else
+
+bool x11_background_on_resize(SDL_Window* /*window*/, uint32_t /*rgb*/) { return false; }
 
 bool x11_hold_top_level_windows(bool /*on*/) { return false; }
 

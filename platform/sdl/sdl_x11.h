@@ -25,6 +25,12 @@ bool x11_query_pointer(SDL_Window* window, Point& desktop, bool& left_held);
 // false when they cannot be read.
 bool x11_read_pixels(SDL_Window* window, int& width, int& height, std::vector<uint32_t>& rgb);
 
+// The server fills the whole window with this colour when its size
+// changes, instead of keeping the old picture in its corner until the next
+// frame arrives (what a window of the system the game was made for shows
+// then: its class background). False when it is not an X11 window.
+bool x11_background_on_resize(SDL_Window* window, uint32_t rgb);
+
 // Another client of the display takes the window manager's part and grants
 // nothing: every move, size and map of a top-level window is asked of it
 // and never done, as under a window manager that keeps a window's size.

@@ -216,8 +216,7 @@ class SdlProgram : public ::testing::Test {
 
 // The hand-over shows the main screen at once: never the intro's picture at
 // the corner of the grown window.
-// DISABLED until the program presents only finished frames at the hand-over.
-TEST_F(SdlProgram, DISABLED_TheHandOverNeverShowsTheIntroInTheMainWindowsCorner) {
+TEST_F(SdlProgram, TheHandOverNeverShowsTheIntroInTheMainWindowsCorner) {
   std::vector<Image> hand_over;
   skip_intro(&hand_over);
   const Image intro_corner = intro_.part(0, 0, 400, 400);
