@@ -318,14 +318,11 @@ void SdlWindow::set_placement(int x, int y, int width, int height) {
   // In full screen the native window belongs to the display; the place and
   // size asked for are applied when full screen ends.
   if (!full_screen_) {
-    // A move alone shows the window's own picture elsewhere and goes at
-    // once (a drag follows the pointer); a new size goes with the next
-    // flush, together with the first frame drawn at that size.
-    if (resize) {
-      native_resize_pending_ = true;
-    } else if (!native_resize_pending_) {
-      SDL_SetWindowPosition(window_, x, y);
-    }
+    // Size first: the server then drops the old picture (the window shows
+    // its background until the next frame), and the move only carries the
+    // background along instead of the old picture.
+    if (resize) SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, x, y);
     SDL_ShowWindow(window_);
     take_focus_once();
     visible_ = true;
@@ -402,27 +399,12 @@ void SdlWindow::present(const DibMemory& src, int src_left, int src_top_device, 
 
 void SdlWindow::flush() {
   if (renderer_ == nullptr || texture_ == nullptr) return;
-  apply_native_placement();
   if (full_screen_ || !flush_to_surface()) flush_through_renderer();
   dirty_ = Rect{};
   dirty_rects_.clear();
   force_flush_ = false;
   if (visible_) frame_shown_ = true;
   ++flushes_;
-}
-
-void SdlWindow::apply_native_placement() {
-  if (!native_resize_pending_) return;
-  native_resize_pending_ = false;
-  if (full_screen_) return;
-  // Size first: the server then drops the old picture, and the move only
-  // carries the background along.
-  SDL_SetWindowSize(window_, client_.width, client_.height);
-  SDL_SetWindowPosition(window_, position_.x, position_.y);
-  // SDL takes the server's notice of the new size in, so that the surface
-  // the frame goes into has it.
-  SDL_PumpEvents();
-  force_flush_ = true;
 }
 
 // In a window the client area is the window's surface pixel for pixel:

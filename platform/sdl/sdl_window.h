@@ -46,7 +46,7 @@ class SdlWindow final : public Window {
   void flush();
   // Flushes so far, for tests and benchmarks.
   uint64_t flush_count() const { return flushes_; }
-  bool needs_flush() const { return force_flush_ || native_resize_pending_ || !dirty_.empty(); }
+  bool needs_flush() const { return force_flush_ || !dirty_.empty(); }
   // Turns native window events into window messages.
   void handle_window_event(const SDL_WindowEvent& event);
   // After a batch of events: one Paint however many exposures came.
@@ -80,7 +80,6 @@ class SdlWindow final : public Window {
   bool cover_display(int width, int height);
   bool native_covers(const Rect& area);
   void put_back_windowed();
-  void apply_native_placement();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -103,9 +102,6 @@ class SdlWindow final : public Window {
   uint32_t dirty_since_ms_ = 0;  // when the first unseen present came
   uint64_t flushes_ = 0;
   bool frame_shown_ = false;     // a flush has reached the window while shown
-  // A new size waits for the frame drawn for it: the display server would
-  // show the window grown around its old picture until then.
-  bool native_resize_pending_ = false;
 };
 
 // The pointer as the windows' events tell of it: each motion, button,

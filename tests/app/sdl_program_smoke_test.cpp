@@ -181,6 +181,16 @@ class SdlProgram : public ::testing::Test {
                  (hand_over == nullptr || hand_over->size() >= 20);
         },
         30'000));
+    // The window takes its size and then its place: points are taken
+    // against the place it settles in.
+    ASSERT_TRUE(poll(
+        [&] {
+          const Box before = where();
+          pause_ms(50);
+          box_ = where();
+          return box_ == before;
+        },
+        10'000));
   }
 
   // The intro's background is drawn and stands for a moment.
