@@ -85,7 +85,8 @@ class OConfig {
 
   bool m_NotFound = false;
   // Ordered byte by byte, which is the order ToText writes.
-  std::map<std::string, std::string, std::less<>> m_Values;
+  using Values = std::map<std::string, std::string, std::less<>>;
+  Values m_Values;
   // Every block the parser opened and every key it stored, in reading
   // order, repeats included, each as its place in m_ParsedPaths, which
   // holds each of those paths once; kept for inspection, nothing reads

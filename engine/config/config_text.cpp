@@ -230,9 +230,12 @@ bool OConfig::ParseItems() {
   const size_t length = m_Text.size();
   size_t p = 0;
   std::string prefix;
-  // Each distinct path once, for the lists of what was read.
+  // Each distinct path once, for the lists of what was read, with its
+  // value in the map once it is a key; the path is built in one buffer.
   std::unordered_map<std::string_view, uint32_t> places;
-  const auto place_of = [&](std::string path, uint32_t& place) {
+  std::vector<Values::iterator> values;
+  std::string path;
+  const auto place_of = [&](uint32_t& place) {
     const auto found = places.find(path);
     if (found != places.end()) {
       place = found->second;
@@ -240,7 +243,8 @@ bool OConfig::ParseItems() {
     }
     if (m_ParsedPaths.size() >= kMaxPaths) return false;
     place = static_cast<uint32_t>(m_ParsedPaths.size());
-    m_ParsedPaths.push_back(std::move(path));
+    m_ParsedPaths.push_back(path);
+    values.push_back(m_Values.end());
     places.emplace(m_ParsedPaths.back(), place);
     return true;
   };
@@ -261,9 +265,10 @@ bool OConfig::ParseItems() {
     if (p >= length || kind == kNoAssignment) return fail();
     if (!path_within_bounds(prefix, name, kind == kBlock ? 1 : 0)) return fail();
     uint32_t place = 0;
+    path.assign(prefix).append(name);
     if (kind == kBlock) {
       prefix += name;
-      if (!place_of(prefix, place)) return fail();
+      if (!place_of(place)) return fail();
       m_BlockPaths.push_back(place);
       prefix += '.';
       continue;
@@ -276,8 +281,12 @@ bool OConfig::ParseItems() {
       value = ScanValue(p);
       if (p >= length && value.empty()) return fail();
     }
-    if (!place_of(prefix + name, place)) return fail();
-    m_Values.insert_or_assign(m_ParsedPaths[place], std::move(value));
+    if (!place_of(place)) return fail();
+    if (values[place] == m_Values.end()) {
+      values[place] = m_Values.insert_or_assign(m_ParsedPaths[place], std::move(value)).first;
+    } else {
+      values[place]->second = std::move(value);
+    }
     m_KeyOrder.push_back(place);
   }
   m_NotFound = false;

@@ -30,13 +30,14 @@ bool ReadKeyedFile(std::string_view path, std::string& text, std::string_view ke
 namespace config {
 
 // The largest keyed file that is read or written. The largest the program
-// makes is a save: two move logs (the running game and the last one) of
-// about 40 bytes a launch and 10 a cube of a wave, a Top-10 text and two
-// hundred small keys: a game of a thousand launches saves about 100 KB.
-// Four megabytes is room for games tens of times longer, and costs the
-// reader a few tens of milliseconds and megabytes; a larger file is damaged
-// or not ours, and is refused before it is read.
-inline constexpr uint64_t kMaxKeyedFileBytes = uint64_t{4} << 20;
+// makes is a save: two move logs (the running game and the last finished
+// one) of about 36 bytes a launch and 9 a cube of a wave, a Top-10 text
+// and two hundred small keys (6 KB): a long game of two thousand launches
+// with a wave every few of them logs about 100 KB. Half a megabyte is room
+// for two games a few times that long, and costs the reader of the worst
+// text (a quarter of a million keys) some 50 ms and a few megabytes; a
+// larger file is damaged or not ours, and is refused before it is read.
+inline constexpr uint64_t kMaxKeyedFileBytes = uint64_t{512} << 10;
 
 // The size of the keyed file of a text of n bytes.
 constexpr uint64_t keyed_file_bytes(uint64_t n) { return n - n % 8 + 8 + 4; }
