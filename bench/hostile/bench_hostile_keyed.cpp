@@ -5,9 +5,13 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -16,7 +20,6 @@
 #include "engine/config/config.h"
 #include "engine/config/keyed_file.h"
 #include "generated/vorlix_keys.h"
-#include "tests/support/child_process.h"
 #include "tools/hostile/hostile_keyed.h"
 
 namespace {
@@ -53,6 +56,41 @@ struct Files {
   }
 };
 
+int64_t peak_resident_bytes() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return int64_t{usage.ru_maxrss} * 1024;
+}
+
+// How far one run of fn raises the peak resident memory, measured in a
+// child whose peak starts at what it holds then; -1 when it cannot be told.
+int64_t peak_growth_of(const std::function<void()>& fn) {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    // Free memory goes back to the system first, so that what fn takes is
+    // counted; a child's peak starts as its parent's, and "5" starts it
+    // again here.
+    ::malloc_trim(0);
+    if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", clear);
+      std::fclose(clear);
+    }
+    const int64_t before = peak_resident_bytes();
+    fn();
+    const int64_t growth = peak_resident_bytes() - before;
+    ::_exit(::write(ends[1], &growth, sizeof growth) == sizeof growth ? 0 : 1);
+  }
+  ::close(ends[1]);
+  int64_t growth = -1;
+  if (child < 0 || ::read(ends[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+  ::close(ends[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  return growth;
+}
+
 // Read and parsed as at start, written back as at exit.
 bool read_parse_write(const std::string& path, const std::string& written) {
   std::string text;
@@ -67,14 +105,14 @@ void register_keyed_rows() {
   static const Files files;
   const auto row = [](const char* name, const std::string& path) {
     benchmark::RegisterBenchmark(name, [&path](benchmark::State& state) {
-      const test_child::Outcome once = test_child::run([&path] { return read_parse_write(path, files.written) ? 1 : 0; });
+      const int64_t peak = peak_growth_of([&path] { read_parse_write(path, files.written); });
       bool accepted = false;
       for (auto _ : state) {
         accepted = read_parse_write(path, files.written);
         benchmark::DoNotOptimize(accepted);
       }
       state.counters["accepted"] = accepted ? 1 : 0;
-      state.counters["peak_MB"] = static_cast<double>(once.peak_growth) / (1 << 20);
+      state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
     })->Unit(benchmark::kMillisecond);
   };
   row("yardstick/own_save_100KB", files.own);
