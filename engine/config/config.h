@@ -15,6 +15,8 @@
 // spacing, quoted and bracketed values and bracket lists.
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,18 +51,24 @@ class OConfig {
   // Quoted, with '"' '\t' '\n' '\0' '\\' escaped; other bytes as they are.
   void SetString(std::string_view key, std::string_view value);
 
-  // What Parse takes in a path, far beyond the program's own documents
-  // (keys of at most 4 levels and 30 bytes). A key or block deeper or
-  // longer is a parse error. They keep parsing linear in the text (no key
-  // or list entry can repeat more than kMaxKeyBytes of it) and ToText of a
-  // parsed document within a dozen times the text's size (a key written at
-  // depth d costs about d * d tabs).
-  static constexpr size_t kMaxDepth = 16;  // dots in a key
+  // What Parse takes, far beyond the program's own documents (keys of at
+  // most 4 levels and 30 bytes, a save of about two hundred keys). A key or
+  // block deeper or longer, or a path past the number of distinct paths, is
+  // a parse error. They keep parsing linear in the text, the document's
+  // memory a few times the text's size (each distinct path is held once),
+  // and ToText of a parsed document within 12 times the text's size: a
+  // block written at depth k costs 2k + 8 bytes and its name, so a block
+  // named by one letter and a dot or "=" at depth 7 (the deepest) is 23
+  // bytes for 2 of the text; a leaf line costs at most its depth more than
+  // its "name=value" and a separator.
+  static constexpr size_t kMaxDepth = 8;  // dots in a key
   static constexpr size_t kMaxKeyBytes = 256;
+  static constexpr size_t kMaxPaths = 4096;  // distinct keys and blocks of one Parse
 
   // Replaces the whole document by the one the text describes. True when
   // reading stopped at an error (m_NotFound is then set and the values
-  // read before it stay), false when the text was read to its end.
+  // read before it stay), false when the text was read to its end. Memory
+  // that cannot be had is an error too, and leaves the document empty.
   bool Parse(std::string_view text);
   // The written form of the whole document; clears m_NotFound.
   std::string ToText();
@@ -77,14 +85,21 @@ class OConfig {
 
   bool m_NotFound = false;
   // Ordered byte by byte, which is the order ToText writes.
-  std::map<std::string, std::string, std::less<>> m_Values;
+  using Values = std::map<std::string, std::string, std::less<>>;
+  Values m_Values;
   // Every block the parser opened and every key it stored, in reading
-  // order; kept for inspection, nothing reads them back.
-  std::vector<std::string> m_BlockPaths;
-  std::vector<std::string> m_KeyOrder;
+  // order, repeats included, each as its place in m_ParsedPaths, which
+  // holds each of those paths once; kept for inspection, nothing reads
+  // them back.
+  std::vector<uint32_t> m_BlockPaths;
+  std::vector<uint32_t> m_KeyOrder;
+  std::deque<std::string> m_ParsedPaths;
   std::string m_Text;
 
  private:
   const std::string* Lookup(std::string_view key);
   void Store(std::string_view key, std::string value);
+  bool ParseItems();
+  // Empties the document after memory ran out; the parse's error.
+  bool Discard();
 };

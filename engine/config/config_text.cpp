@@ -1,7 +1,11 @@
 // The text form of OConfig: the writer and the hand-written scanner.
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,7 +59,12 @@ bool OConfig::Parse(std::string_view text) {
   m_Values.clear();
   m_BlockPaths.clear();
   m_KeyOrder.clear();
-  m_Text.assign(text);
+  m_ParsedPaths.clear();
+  try {
+    m_Text.assign(text);
+  } catch (const std::bad_alloc&) {
+    return Discard();
+  }
   return ParseText();
 }
 
@@ -197,10 +206,48 @@ std::string OConfig::ScanBracketList(size_t& p) const {
   return value;
 }
 
+// A text that needs more memory than there is is as damaged as one that
+// breaks off, and leaves nothing behind: every value is the default.
 bool OConfig::ParseText() {
+  try {
+    return ParseItems();
+  } catch (const std::bad_alloc&) {
+    return Discard();
+  }
+}
+
+bool OConfig::Discard() {
+  m_Values.clear();
+  std::vector<uint32_t>().swap(m_BlockPaths);
+  std::vector<uint32_t>().swap(m_KeyOrder);
+  m_ParsedPaths.clear();
+  std::string().swap(m_Text);
+  m_NotFound = true;
+  return true;
+}
+
+bool OConfig::ParseItems() {
   const size_t length = m_Text.size();
   size_t p = 0;
   std::string prefix;
+  // Each distinct path once, for the lists of what was read, with its
+  // value in the map once it is a key; the path is built in one buffer.
+  std::unordered_map<std::string_view, uint32_t> places;
+  std::vector<Values::iterator> values;
+  std::string path;
+  const auto place_of = [&](uint32_t& place) {
+    const auto found = places.find(path);
+    if (found != places.end()) {
+      place = found->second;
+      return true;
+    }
+    if (m_ParsedPaths.size() >= kMaxPaths) return false;
+    place = static_cast<uint32_t>(m_ParsedPaths.size());
+    m_ParsedPaths.push_back(path);
+    values.push_back(m_Values.end());
+    places.emplace(m_ParsedPaths.back(), place);
+    return true;
+  };
   const auto fail = [this] {
     m_NotFound = true;
     return true;
@@ -217,13 +264,16 @@ bool OConfig::ParseText() {
     const Assignment kind = ScanAssignment(p);
     if (p >= length || kind == kNoAssignment) return fail();
     if (!path_within_bounds(prefix, name, kind == kBlock ? 1 : 0)) return fail();
-    std::string value;
+    uint32_t place = 0;
+    path.assign(prefix).append(name);
     if (kind == kBlock) {
       prefix += name;
-      m_BlockPaths.push_back(prefix);
+      if (!place_of(place)) return fail();
+      m_BlockPaths.push_back(place);
       prefix += '.';
       continue;
     }
+    std::string value;
     if (kind == kBracketList) {
       value = ScanBracketList(p);
       if (p >= length) return fail();
@@ -231,9 +281,13 @@ bool OConfig::ParseText() {
       value = ScanValue(p);
       if (p >= length && value.empty()) return fail();
     }
-    std::string key = prefix + name;
-    m_Values.insert_or_assign(key, std::move(value));
-    m_KeyOrder.push_back(std::move(key));
+    if (!place_of(place)) return fail();
+    if (values[place] == m_Values.end()) {
+      values[place] = m_Values.insert_or_assign(m_ParsedPaths[place], std::move(value)).first;
+    } else {
+      values[place]->second = std::move(value);
+    }
+    m_KeyOrder.push_back(place);
   }
   m_NotFound = false;
   return false;

@@ -15,8 +15,9 @@
 #include <string_view>
 #include <vector>
 
-// False when the file cannot be written; the old file is then untouched
-// (the new one is written beside it and renamed over it).
+// False when the file cannot be written, or would be larger than the
+// reader takes (config::kMaxKeyedFileBytes); the old file is then
+// untouched (the new one is written beside it and renamed over it).
 bool WriteKeyedFile(std::string_view path, std::string_view text, std::string_view key);
 
 // True with the text (any bytes, zero bytes included); false for a missing
@@ -28,10 +29,18 @@ bool ReadKeyedFile(std::string_view path, std::string& text, std::string_view ke
 
 namespace config {
 
-// The largest keyed file that is read. Settings, saves and the help text
-// are kilobytes; a larger file is damaged or not ours, and is refused
-// before it is read.
-inline constexpr uint64_t kMaxKeyedFileBytes = uint64_t{64} << 20;
+// The largest keyed file that is read or written. The largest the program
+// makes is a save: two move logs (the running game and the last finished
+// one) of about 36 bytes a launch and 9 a cube of a wave, a Top-10 text
+// and two hundred small keys (6 KB): a long game of two thousand launches
+// with a wave every few of them logs about 100 KB. Half a megabyte is room
+// for two games a few times that long, and costs the reader of the worst
+// text (a quarter of a million keys) some 50 ms and a few megabytes; a
+// larger file is damaged or not ours, and is refused before it is read.
+inline constexpr uint64_t kMaxKeyedFileBytes = uint64_t{512} << 10;
+
+// The size of the keyed file of a text of n bytes.
+constexpr uint64_t keyed_file_bytes(uint64_t n) { return n - n % 8 + 8 + 4; }
 
 // The same container in memory, for the data-set builder and the tests.
 std::vector<uint8_t> encode_keyed_file(std::string_view text, std::string_view key);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "engine/config/keyed_file.h"
 #include "game/board/board_types.h"
@@ -27,10 +29,35 @@ constexpr const char* kTableKey = "Game.Scores.Table";
 constexpr const char* kSkinCountKey = "Game.Options.SkinsQuantity";
 constexpr const char* kSpeedKey = "Game.Options.Speed";
 constexpr const char* kExplodeKey = "Game.Options.ExplodeEffect";
+// What a save lets go when it would be larger than a keyed file may be:
+// first the last finished game, then the running game (its move log and
+// its board: the next start plays a new game).
+constexpr const char* kOldGameKey = "Game.OldGame";
+constexpr const char* kRunningGameKeys[] = {"Game.CurrentGameReplay", "Game.GameField."};
 
 std::string skin_key(size_t index) { return "Game.Options.Skin_" + std::to_string(index); }
 
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }
+
+bool fits_a_keyed_file(const std::string& text) {
+  return config::keyed_file_bytes(text.size()) <= config::kMaxKeyedFileBytes;
+}
+
+void erase_keys_from(OConfig& document, std::string_view prefix) {
+  auto it = document.m_Values.lower_bound(prefix);
+  while (it != document.m_Values.end() && it->first.starts_with(prefix)) it = document.m_Values.erase(it);
+}
+
+// The document of a keyed file; empty when the file cannot be read or its
+// text needs more memory than there is. True when the file was read and
+// its text parsed to its end.
+bool read_document(const std::string& path, OConfig& document) {
+  std::string text;
+  const bool read = ReadKeyedFile(path, text, vorlix_keys::kSettings);
+  if (!read) text.clear();
+  const bool parse_error = document.Parse(text);
+  return read && !parse_error;
+}
 
 }  // namespace
 
@@ -63,7 +90,18 @@ void AGameWnd::WriteSaveFiles(int score) {
   std::string table;
   m_Scores.ToText(table);
   m_GameConfig.SetString(kTableKey, table);
-  const std::string text = m_GameConfig.ToText();
+  std::string text = m_GameConfig.ToText();
+  // The reader refuses a file past the cap, and with it the Top-10 tables:
+  // the games go first. A table that alone is too large keeps the old file.
+  if (!fits_a_keyed_file(text)) {
+    erase_keys_from(m_GameConfig, kOldGameKey);
+    text = m_GameConfig.ToText();
+  }
+  if (!fits_a_keyed_file(text)) {
+    for (const char* key : kRunningGameKeys) erase_keys_from(m_GameConfig, key);
+    m_GameConfig.SetInt(kNewGameKey, 1);
+    text = m_GameConfig.ToText();
+  }
   plat::make_directory(kSaveFolder);
   WriteKeyedFile(SaveFileName(), text, vorlix_keys::kSettings);
   WriteOptionsFile();
@@ -83,10 +121,7 @@ void AGameWnd::WriteOptionsFile() {
 // from it all the same.
 void AGameWnd::LoadGame(bool /*options_only*/) {
   m_Mode = m_Screen->m_GameMode;
-  std::string text;
-  const bool read = ReadKeyedFile(SaveFileName(), text, vorlix_keys::kSettings);
-  if (!read) text.clear();
-  bool damaged = m_GameConfig.Parse(text) || !read;
+  bool damaged = !read_document(SaveFileName(), m_GameConfig);
   m_Level = m_GameConfig.GetInt(kLevelKey, 0);
   damaged = damaged || m_GameConfig.m_NotFound;
   // The level chooses the board's tables and names a label: a value no
@@ -101,9 +136,14 @@ void AGameWnd::LoadGame(bool /*options_only*/) {
   m_Autosave = m_GameConfig.GetInt(kAutosaveKey, 0) != 0 ? 1 : 0;
   damaged = damaged || m_GameConfig.m_NotFound;
   m_Autosave = m_Autosave && m_Screen->m_GlobalAutosave ? 1 : 0;
-  const std::string table = m_GameConfig.GetString(kTableKey, "");
   m_Scores.Clear();
-  m_Scores.ParseText(table);
+  // A table that needs more memory than there is is lost like a damaged one.
+  try {
+    m_Scores.ParseText(m_GameConfig.GetString(kTableKey, ""));
+  } catch (const std::bad_alloc&) {
+    m_Scores.Clear();
+    damaged = true;
+  }
   if (damaged || !m_Autosave) NewGameRequested = 1;
   ReadOptionsFile();
   RebuildNameLabels();
@@ -115,8 +155,7 @@ void AGameWnd::LoadGame(bool /*options_only*/) {
 // speed outside 0 to 5 is the default; the next save writes them so.
 void AGameWnd::ReadOptionsFile() {
   OConfig options;
-  std::string text;
-  if (ReadKeyedFile(OptionsFileName(), text, vorlix_keys::kSettings)) options.Parse(text);
+  read_document(OptionsFileName(), options);
   const size_t entries = m_Skins.empty() ? m_SkinCount : m_Skins.size();
   const int stored = options.GetInt(kSkinCountKey, static_cast<int>(m_SkinCount));
   const size_t count = stored < 0 ? 0 : std::min(static_cast<size_t>(stored), entries);

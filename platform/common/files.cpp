@@ -109,6 +109,48 @@ bool is_regular_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The open(2) flags of an fopen mode ("r", "wb", "a+", "r+b", ...).
+int open_flags(const char* mode) {
+  const bool plus = std::strchr(mode, '+') != nullptr;
+  int flags = O_CLOEXEC;
+  switch (mode[0]) {
+    case 'w':
+      flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+      break;
+    case 'a':
+      flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      break;
+    default:
+      flags |= plus ? O_RDWR : O_RDONLY;
+  }
+  if (std::strchr(mode, 'x') != nullptr) flags |= O_EXCL;
+  return flags;
+}
+
+// Only regular files are the game's files. A FIFO, a device or a socket
+// put where one is expected (at the path or behind a link) is refused at
+// once: the open does not wait for a writer (O_NONBLOCK), fstat tells what
+// was opened, and only then does the descriptor block as usual. An open
+// for writing truncates only what turns out to be a regular file, since
+// truncation means nothing to the others.
+int open_regular(const std::string& native, int flags) {
+  const int fd = ::open(native.c_str(), flags | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  struct stat st = {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    errno = folder ? EISDIR : ENXIO;
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::string native_path(std::string_view path) {
@@ -119,17 +161,10 @@ std::string native_path(std::string_view path) {
 }
 
 FILE* open_file(std::string_view path, const char* mode) {
-  const std::string native = native_path(path);
-  FILE* file = std::fopen(native.c_str(), mode);
-  if (!file) return nullptr;
-  // glibc opens a directory for reading without complaint; the game's
-  // runtime refuses it.
-  struct stat st;
-  if (::fstat(::fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    errno = EISDIR;
-    return nullptr;
-  }
+  const int fd = open_regular(native_path(path), open_flags(mode));
+  if (fd < 0) return nullptr;
+  FILE* file = ::fdopen(fd, mode);
+  if (!file) ::close(fd);
   return file;
 }
 
@@ -232,15 +267,14 @@ MappedFile::~MappedFile() { close(); }
 
 bool MappedFile::open(std::string_view path) {
   close();
-  const std::string native = native_path(path);
-  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open_regular(native_path(path), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   void* data = MAP_FAILED;
   uint64_t size = 0;
-  // Empty files cannot be mapped (mmap of length 0 fails), nor can a
-  // directory; a size beyond the address space is refused before mmap.
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  // Empty files cannot be mapped (mmap of length 0 fails); a size beyond
+  // the address space is refused before mmap.
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
     size = static_cast<uint64_t>(st.st_size);
     if (size <= SIZE_MAX) data = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
   }

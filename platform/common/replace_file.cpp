@@ -84,6 +84,13 @@ pid_t writer_of(std::string_view entry, std::string_view name) {
   return static_cast<pid_t>(pid);
 }
 
+// Only a regular file (or none yet) is replaced: a FIFO, a device node or
+// a socket stays what it is.
+bool is_other_than_a_file(const std::string& target) {
+  struct stat st;
+  return ::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 bool process_alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // A writer killed between making its temporary file and renaming it leaves
@@ -150,7 +157,7 @@ bool replace_file(std::string_view path, std::span<const uint8_t> bytes) {
   const std::string native = plat::native_path(path);
   if (native.empty()) return false;
   const std::string target = follow_links(native);
-  if (target.empty() || is_read_only(target)) return false;
+  if (target.empty() || is_other_than_a_file(target) || is_read_only(target)) return false;
   remove_leftovers(target);
   std::string temporary;
   const int fd = create_temporary(target, temporary);

@@ -16,7 +16,10 @@ namespace plat {
 // looked up case-insensitively (the data was made for a case-insensitive
 // file system).
 std::string native_path(std::string_view path);
-// fopen of the native path; a directory is refused (nullptr).
+// fopen of the native path, for regular files only: a directory, a FIFO, a
+// device or a socket (also behind a link) is refused (nullptr) without
+// waiting for the other end of a FIFO. What follows applies to read_file
+// and MappedFile too.
 FILE* open_file(std::string_view path, const char* mode);
 bool file_is_readable(std::string_view path);
 // True when made or already a directory.
@@ -36,8 +39,10 @@ std::vector<std::string> find_files(std::string_view dir, std::string_view patte
 // It respects the file it replaces as writing in place would: a file that
 // may not be written (read-only, even for root) fails and stays; a
 // symbolic link is written through (the file it names is replaced, the
-// link stays a link). A temporary file left by a writer that was killed
-// before its rename is removed by the next write to the same target.
+// link stays a link). A FIFO, device or socket at the path (or behind a
+// link) is not a file of ours: it fails and is left as it is. A temporary
+// file left by a writer that was killed before its rename is removed by the
+// next write to the same target.
 bool replace_file(std::string_view path, std::span<const uint8_t> bytes);
 
 // The whole file at path. False, with bytes empty, when it cannot be opened

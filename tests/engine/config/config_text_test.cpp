@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/config/config.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -156,6 +158,12 @@ TEST(ConfigText, ErrorsStopReadingKeepWhatCameBeforeAndSetTheFlag) {
   }
 }
 
+std::vector<std::string> paths(const OConfig& config, const std::vector<uint32_t>& places) {
+  std::vector<std::string> out;
+  for (const uint32_t place : places) out.push_back(config.m_ParsedPaths.at(place));
+  return out;
+}
+
 TEST(ConfigText, ParseReplacesTheDocumentAndRecordsBlocksAndKeys) {
   OConfig config;
   config.SetInt("old", 1);
@@ -163,12 +171,14 @@ TEST(ConfigText, ParseReplacesTheDocumentAndRecordsBlocksAndKeys) {
   EXPECT_FALSE(config.Parse("a = { b = { c=1 } d=2 d=3 }\ne=4\n"));
   EXPECT_FALSE(config.m_NotFound);
   EXPECT_EQ(config.m_Values, (Values{{"a.b.c", "1"}, {"a.d", "3"}, {"e", "4"}}));
-  EXPECT_EQ(config.m_BlockPaths, (std::vector<std::string>{"a", "a.b"}));
-  EXPECT_EQ(config.m_KeyOrder, (std::vector<std::string>{"a.b.c", "a.d", "a.d", "e"}));
+  EXPECT_EQ(paths(config, config.m_BlockPaths), (std::vector<std::string>{"a", "a.b"}));
+  EXPECT_EQ(paths(config, config.m_KeyOrder), (std::vector<std::string>{"a.b.c", "a.d", "a.d", "e"}));
+  EXPECT_EQ(config.m_ParsedPaths.size(), 5u);  // a, a.b, a.b.c, a.d, e: each once
   EXPECT_TRUE(config.Parse("}"));
   EXPECT_TRUE(config.m_Values.empty());
   EXPECT_TRUE(config.m_BlockPaths.empty());
   EXPECT_TRUE(config.m_KeyOrder.empty());
+  EXPECT_TRUE(config.m_ParsedPaths.empty());
 }
 
 std::string dotted(size_t dots, const std::string& part = "a") {
@@ -181,6 +191,19 @@ std::string nested(size_t blocks) {
   std::string text;
   for (size_t i = 0; i < blocks; ++i) text += "a = {\n";
   return text;
+}
+
+// "k0=1 k1=1 ..." (or "k=1" count times, the same key).
+std::string many_keys(size_t count, bool same) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += (same ? std::string("k") : "k" + std::to_string(i)) + "=1\n";
+  return text;
+}
+
+Values values_of_keys(size_t count) {
+  Values values;
+  for (size_t i = 0; i < count; ++i) values["k" + std::to_string(i)] = "1";
+  return values;
 }
 
 // A path deeper or longer than the program could ever have written is an
@@ -208,6 +231,11 @@ TEST(ConfigText, PathsBeyondTheBoundsAreErrors) {
       {"long block name", "a=1\n" + longest + " = { k=1 }\n", true, {{"a", "1"}}},
       {"100,000 nested blocks (500 KB)", nested(100000), true, {}},
       {"a key of 10,000 dots (20 KB)", dotted(10000) + "=1\n", true, {}},
+      {"as many distinct paths as are kept", many_keys(OConfig::kMaxPaths, false), false,
+       values_of_keys(OConfig::kMaxPaths)},
+      {"one distinct path more", many_keys(OConfig::kMaxPaths + 1, false), true, values_of_keys(OConfig::kMaxPaths)},
+      {"a block as the path past the last", many_keys(OConfig::kMaxPaths, false) + "b = { }\nz=1\n", true,
+       values_of_keys(OConfig::kMaxPaths)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,20 +249,76 @@ TEST(ConfigText, PathsBeyondTheBoundsAreErrors) {
 // A key written at depth d costs about d * d tabs, and a key of d dots can
 // be read from 2d bytes; the depth bound keeps the text a parsed document
 // writes within a dozen times the text it came from, even when every key
-// opens all its blocks anew.
+// opens all its blocks anew. The worst is a block of the text holding keys
+// of a few dots whose first names all differ: each key then opens its
+// blocks anew, deep under the block.
 TEST(ConfigText, ToTextOfAParsedDocumentStaysWithinADozenTimesItsText) {
   const auto disjoint_keys = [](size_t dots) {
     std::string text;
     for (char first = 'A'; first <= 'Z'; ++first) text += std::string(1, first) + "." + dotted(dots - 1) + "=1\n";
     return text;
   };
-  const std::string texts[] = {disjoint_keys(OConfig::kMaxDepth), disjoint_keys(OConfig::kMaxDepth + 1),
-                               disjoint_keys(100), nested(OConfig::kMaxDepth) + "k=1 l=2 m=3\n", "a=1\n"};
+  // Under `depth` blocks of one letter, keys of `dots` dots with distinct
+  // first names, with nothing between them but the value's blank.
+  const auto deep_disjoint_keys = [](size_t depth, size_t dots) {
+    std::string text = dotted(depth - 1) + "={";
+    for (int first = 33; first < 127; ++first) {
+      if (first == '=' || first == '}' || first == '.' || first == '/') continue;
+      text += std::string(1, static_cast<char>(first)) + "." + dotted(dots - 1) + "=1 ";
+    }
+    return text + "}";
+  };
+  const std::string texts[] = {disjoint_keys(OConfig::kMaxDepth),
+                               disjoint_keys(OConfig::kMaxDepth + 1),
+                               disjoint_keys(100),
+                               nested(OConfig::kMaxDepth) + "k=1 l=2 m=3\n",
+                               "a=1\n",
+                               deep_disjoint_keys(10, 6),
+                               deep_disjoint_keys(OConfig::kMaxDepth - 6, 6),
+                               deep_disjoint_keys(OConfig::kMaxDepth - 4, 4),
+                               deep_disjoint_keys(OConfig::kMaxDepth - 3, 3),
+                               deep_disjoint_keys(OConfig::kMaxDepth - 2, 2)};
   for (const std::string& text : texts) {
     OConfig config;
     config.Parse(text);
     EXPECT_LE(config.ToText().size(), 12 * text.size()) << text;
   }
+}
+
+// What the parser keeps of a text grows with the text, not with the
+// length of its paths: a key inside a long block repeated, or many keys
+// there, costs a few times the text however long the block's name.
+TEST(ConfigText, ParsingCostsAFewTimesTheText) {
+  if (test_child::kSanitized) GTEST_SKIP() << "the sanitizer's shadow memory adds to every resident figure";
+  const std::string block = std::string(OConfig::kMaxKeyBytes - 6, 'b') + " = {\n";
+  const std::string texts[] = {block + many_keys(500000, true), block + many_keys(200000, false),
+                               many_keys(300000, false)};
+  for (const std::string& text : texts) {
+    const test_child::Outcome outcome = test_child::run([&text] {
+      OConfig config;
+      config.Parse(text);
+      return config.m_Values.empty() ? 1 : 0;
+    });
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.value, 0);
+    EXPECT_LT(outcome.peak_growth, static_cast<int64_t>(6 * text.size())) << text.size() << " bytes of text";
+  }
+}
+
+// Memory that cannot be had is damage: an error, and nothing kept.
+TEST(ConfigText, MemoryThatCannotBeHadIsAnErrorThatLeavesAnEmptyDocument) {
+  if (test_child::kSanitized) GTEST_SKIP() << "the sanitizer cannot run under an address-space limit";
+  const std::string text = std::string(OConfig::kMaxKeyBytes - 6, 'b') + " = {\n" + many_keys(2000000, true);
+  const test_child::Outcome outcome = test_child::run([&text] {
+    // Room for the parser's copy of the text, not for the list of its keys.
+    if (!test_child::limit_address_space(static_cast<int64_t>(text.size()) + (int64_t{2} << 20))) return 3;
+    OConfig config;
+    const bool error = config.Parse(text);
+    if (!error || !config.m_NotFound) return 1;
+    return config.m_Values.empty() && config.m_KeyOrder.empty() ? 0 : 2;
+  });
+  EXPECT_TRUE(outcome.exited) << "ended by a signal";
+  EXPECT_EQ(outcome.value, 0);
 }
 
 // A block named "." makes the prefix ".."; closing it twice must leave no

@@ -254,6 +254,26 @@ TEST_F(KeyedFileTest, FilesOverTheCapFailLikeDamage) {
   }
 }
 
+// The writer makes no file the reader would refuse: a text whose file
+// would pass the cap fails and leaves the old file; one just within it is
+// written and read back.
+TEST_F(KeyedFileTest, TheWriterKeepsToTheReadersCap) {
+  ASSERT_TRUE(WriteKeyedFile("save.sav", "old", kKey));
+  const std::vector<uint8_t> before = bytes_of("save.sav");
+  // Files are 4 bytes past a multiple of 8, so the largest is the cap less 4.
+  const size_t largest = static_cast<size_t>(config::kMaxKeyedFileBytes) - 9;
+  EXPECT_EQ(config::keyed_file_bytes(largest), config::kMaxKeyedFileBytes - 4);
+  EXPECT_FALSE(WriteKeyedFile("save.sav", std::string(largest + 1, 'x'), kKey));
+  EXPECT_EQ(bytes_of("save.sav"), before);
+  EXPECT_EQ(entries(), std::vector<std::string>{"save.sav"});
+  const std::string text(largest, 'y');
+  ASSERT_TRUE(WriteKeyedFile("save.sav", text, kKey));
+  EXPECT_EQ(bytes_of("save.sav").size(), config::kMaxKeyedFileBytes - 4);
+  std::string back;
+  ASSERT_TRUE(ReadKeyedFile("save.sav", back, kKey));
+  EXPECT_EQ(back, text);
+}
+
 // Under an address-space limit the read must fail, not end the program
 // with an exception no caller expects.
 TEST_F(KeyedFileTest, MemoryThatCannotBeHadFailsTheRead) {

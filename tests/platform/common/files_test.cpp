@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -379,3 +383,100 @@ TEST_F(FilesTest, MappedFileOutlivesTheFileName) {
 }
 
 }  // namespace
+
+// --- FIFOs, devices and sockets ---------------------------------------------------
+
+// What fn answers, run in a child that is given two seconds: a reader that
+// waits on a FIFO for a writer that never comes would otherwise hang the
+// test. "hung" when the child did not end by itself.
+std::string answer_within_two_seconds(const std::function<bool()>& fn) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(2);
+    ::_exit(fn() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return "hung";
+  return WEXITSTATUS(status) == 1 ? "read" : "refused";
+}
+
+class FilesOtherThanFilesTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    ASSERT_EQ(::mkfifo("pipe.cfg", 0666), 0);
+    fs::create_symlink("pipe.cfg", "to_pipe.cfg");
+    // Only read, never written: the system's own device is not touched.
+    fs::create_symlink("/dev/null", "to_null.cfg");
+    socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (root_ / "socket.cfg").c_str());
+    ASSERT_EQ(::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  }
+  void TearDown() override {
+    ::close(socket_);
+    FilesTest::TearDown();
+  }
+
+  int socket_ = -1;
+};
+
+TEST_F(FilesOtherThanFilesTest, ReadersRefuseThemAtOnce) {
+  for (const char* path : {"pipe.cfg", "to_pipe.cfg", "to_null.cfg", "socket.cfg"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(answer_within_two_seconds([&] {
+                FILE* file = plat::open_file(path, "rb");
+                if (file) std::fclose(file);
+                return file != nullptr;
+              }),
+              "refused");
+    EXPECT_EQ(answer_within_two_seconds([&] {
+                std::vector<uint8_t> bytes;
+                return plat::read_file(path, bytes, 1 << 20);
+              }),
+              "refused");
+    EXPECT_EQ(answer_within_two_seconds([&] {
+                plat::MappedFile file;
+                return file.open(path);
+              }),
+              "refused");
+    EXPECT_FALSE(plat::file_is_readable(path));
+  }
+  // A FIFO with a writer at its other end is refused all the same.
+  const int writer_end = ::open("pipe.cfg", O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer_end, 0);
+  ASSERT_EQ(::write(writer_end, "Music=0\n", 8), 8);
+  EXPECT_EQ(answer_within_two_seconds([] {
+              std::vector<uint8_t> bytes;
+              return plat::read_file("pipe.cfg", bytes, 1 << 20);
+            }),
+            "refused");
+  ::close(writer_end);
+  // Regular files still open for reading and writing as before.
+  write("real.cfg", "abc");
+  EXPECT_EQ(answer_within_two_seconds([] {
+              std::vector<uint8_t> bytes;
+              return plat::read_file("real.cfg", bytes, 1 << 20) && bytes.size() == 3;
+            }),
+            "read");
+}
+
+TEST_F(FilesOtherThanFilesTest, TheWriterLeavesThemAsTheyAre) {
+  for (const char* path : {"pipe.cfg", "to_pipe.cfg", "socket.cfg"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(answer_within_two_seconds([&] { return replace(path, "Music=0\n"); }), "refused");
+    EXPECT_EQ(answer_within_two_seconds([&] {
+                FILE* file = plat::open_file(path, "wb");
+                if (file) std::fclose(file);
+                return file != nullptr;
+              }),
+              "refused");
+  }
+  EXPECT_TRUE(fs::is_fifo("pipe.cfg"));
+  EXPECT_TRUE(fs::is_symlink("to_pipe.cfg"));
+  EXPECT_TRUE(fs::is_fifo("to_pipe.cfg"));
+  EXPECT_TRUE(fs::is_socket("socket.cfg"));
+  EXPECT_EQ(folder_entries("."), (Names{"pipe.cfg", "socket.cfg", "to_null.cfg", "to_pipe.cfg"}));
+}
