@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "engine/clip/clip.h"
+#include "engine/image/picture_budget.h"
+#include "engine/image/picture_limits.h"
 #include "plat/files.h"
 
 namespace markup {
@@ -56,6 +58,7 @@ bool picture_path_allowed(const std::string& path) {
 std::unique_ptr<OBitmap> load_picture(PictureSource source, const std::string& path) {
   auto picture = std::make_unique<OBitmap>();
   bool loaded = false;
+  const picture_budget::Reading reading(picture_limits::kHelpKeepsFree);
   try {
     if (picture_path_allowed(path)) {
       loaded = source == PictureSource::Jpeg ? picture->LoadJpegFile(path.c_str()) : load_clip_frame(*picture, path);

@@ -32,13 +32,19 @@ bool has_room(int64_t bytes);
 bool charge(int64_t bytes, int64_t* charged);
 void refund(int64_t charged);
 
-// Marks the reading of one file on this thread; nests.
+// Marks the reading of one file on this thread; nests. A reading that
+// keeps `keep_free` bytes free fails rather than leave less of the
+// allowance (the help's pictures leave room for the containers the program
+// cannot do without); nested readings keep at least as much.
 class Reading {
  public:
-  Reading();
+  explicit Reading(int64_t keep_free = 0);
   ~Reading();
   Reading(const Reading&) = delete;
   Reading& operator=(const Reading&) = delete;
+
+ private:
+  int64_t outer_keep_free_;
 };
 
 }  // namespace picture_budget

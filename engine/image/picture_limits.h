@@ -30,6 +30,11 @@ inline constexpr int64_t kMaxFileBytes = 2 * 4 * kMaxPixels;
 // picture_budget.h). Ten times what the data set holds. 64 MB.
 inline constexpr int64_t kMaxSessionBytes = 64 * kMaxPixels;
 
+// What the help's pictures leave free of that allowance for the containers
+// the program cannot start or play without: half of it, five times what
+// they need.
+inline constexpr int64_t kHelpKeepsFree = kMaxSessionBytes / 2;
+
 // What libjpeg may allocate while it decodes one picture. A progressive
 // picture keeps every coefficient of the whole image, 2 bytes each: for the
 // largest picture with three full-resolution components that is 6 bytes a
