@@ -1,9 +1,12 @@
 #include "widgets/markup_pictures.h"
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 
 #include "engine/clip/clip.h"
+#include "engine/image/picture_budget.h"
+#include "engine/image/picture_limits.h"
 #include "plat/files.h"
 
 namespace markup {
@@ -50,11 +53,18 @@ bool picture_path_allowed(const std::string& path) {
   return plat::file_is_readable(slashed);
 }
 
+// A picture the budget has no room for, or memory that cannot be had while
+// it is read, is the picture's failure: it shows as a damaged one does.
 std::unique_ptr<OBitmap> load_picture(PictureSource source, const std::string& path) {
   auto picture = std::make_unique<OBitmap>();
   bool loaded = false;
-  if (picture_path_allowed(path)) {
-    loaded = source == PictureSource::Jpeg ? picture->LoadJpegFile(path.c_str()) : load_clip_frame(*picture, path);
+  const picture_budget::Reading reading(picture_limits::kHelpKeepsFree);
+  try {
+    if (picture_path_allowed(path)) {
+      loaded = source == PictureSource::Jpeg ? picture->LoadJpegFile(path.c_str()) : load_clip_frame(*picture, path);
+    }
+  } catch (const std::bad_alloc&) {
+    loaded = false;
   }
   if (!loaded) picture->Create(kMissingSize, kMissingSize, kMissingColour);
   return picture;

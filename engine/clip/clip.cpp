@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+
+std::atomic<int> OClip::s_Live{0};
 
 OClip::OClip(DibSection* section) {
+  ++s_Live;
   Reset();
   SetSharedSection(section);
 }
 
 OClip::OClip(const OClip* source, int extra) {
+  ++s_Live;
   Reset();
   CopyFrom(source, extra);
 }
 
 OClip::~OClip() {
+  --s_Live;
   Clear();
   SetSharedSection(nullptr);
 }
@@ -50,9 +56,12 @@ void OClip::Reset() {
 
 void OClip::Clear() {
   while (!m_Animations.empty()) {
-    delete m_Animations.back();
+    if (!IsBorrowed(m_Animations.size() - 1)) delete m_Animations.back();
     m_Animations.pop_back();
   }
+  m_Borrowed.clear();
+  m_SharedTransparency.reset();
+  m_SharedColourKey.reset();
   while (!m_Frames.empty()) {
     delete m_Frames.back();
     m_Frames.pop_back();
@@ -65,11 +74,13 @@ OClip* OClip::AddAnimation() {
     Clear();
     Reset();
   }
-  auto* child = new OClip(m_Section);
+  auto child = std::make_unique<OClip>(m_Section);
   child->m_Parent = this;
-  m_Animations.push_back(child);
+  m_Animations.push_back(child.get());
+  OClip* added = child.release();  // the list owns it now
+  if (!m_Borrowed.empty()) m_Borrowed.push_back(0);
   m_AnimCount = static_cast<int>(m_Animations.size());
-  return child;
+  return added;
 }
 
 void OClip::AddFrame(OBitmap* bitmap) {
@@ -80,7 +91,13 @@ void OClip::AddFrame(OBitmap* bitmap) {
   if (!bitmap) return;
   m_Width = std::max(m_Width, bitmap->Width());
   m_Height = std::max(m_Height, bitmap->Height());
-  m_Frames.push_back(bitmap);
+  // The clip owns the frame from here, even when the list cannot grow.
+  try {
+    m_Frames.push_back(bitmap);
+  } catch (...) {
+    delete bitmap;
+    throw;
+  }
   m_FrameCount = static_cast<int>(m_Frames.size());
   ShowInLayer0(m_Frames[0]);
   if (!m_Parent) return;
@@ -98,8 +115,8 @@ void OClip::SetFrameAction(int action, int p1, int p2, int frame, int animation)
     target->m_ActionParam2 = p2;
   } else if (HasAnimations()) {
     const int count = static_cast<int>(m_Animations.size());
-    m_Animations[(animation < 0 || animation >= count) ? 0 : animation]->SetFrameAction(action, p1, p2, frame,
-                                                                                       animation);
+    OwnAnimation(static_cast<size_t>((animation < 0 || animation >= count) ? 0 : animation))
+        ->SetFrameAction(action, p1, p2, frame, animation);
   }
 }
 
@@ -139,7 +156,7 @@ void OClip::SetGroupFrame(int frame, int animation) {
   if (animation != -1) m_AnimIndex = (animation < 0 || animation >= m_AnimCount) ? 0 : animation;
   // A stale index (the list was replaced) falls back like a bad argument.
   if (m_AnimIndex < 0 || m_AnimIndex >= m_AnimCount) m_AnimIndex = 0;
-  OClip* current = m_Animations[m_AnimIndex];
+  OClip* current = OwnAnimation(static_cast<size_t>(m_AnimIndex));
   m_FrameCount = current->m_FrameCount;
   current->SetFrame(frame, -1);
   m_FrameIndex = current->m_FrameIndex;
@@ -148,13 +165,30 @@ void OClip::SetGroupFrame(int frame, int animation) {
 
 void OClip::SetColourKey(int key) {
   for (OBitmap* frame : m_Frames) frame->SetColourKey(key);
-  for (OClip* animation : m_Animations) animation->SetColourKey(key);
+  for (size_t i = 0; i < m_Animations.size(); ++i) {
+    if (!IsBorrowed(i)) m_Animations[i]->SetColourKey(key);
+  }
+  if (!m_Borrowed.empty()) m_SharedColourKey = key;
 }
 
 void OClip::SetTransparency(int mode) {
   m_Transparency = mode;
   for (OBitmap* frame : m_Frames) frame->m_Transparency = mode;
-  for (OClip* animation : m_Animations) animation->SetTransparency(mode);
+  for (size_t i = 0; i < m_Animations.size(); ++i) {
+    if (!IsBorrowed(i)) m_Animations[i]->SetTransparency(mode);
+  }
+  if (!m_Borrowed.empty()) m_SharedTransparency = mode;
+}
+
+OClip* OClip::OwnAnimation(size_t animation) {
+  if (!IsBorrowed(animation)) return m_Animations[animation];
+  auto* clone = new OClip(m_Animations[animation], 0);
+  clone->m_Parent = this;
+  if (m_SharedTransparency) clone->SetTransparency(*m_SharedTransparency);
+  if (m_SharedColourKey) clone->SetColourKey(*m_SharedColourKey);
+  m_Animations[animation] = clone;
+  m_Borrowed[animation] = 0;
+  return clone;
 }
 
 void OClip::AddWaypoint(double x, double y, double z, double speed, bool clear_first) {
@@ -192,6 +226,27 @@ void OClip::CopyFrom(const OClip* source, int extra) {
   }
 }
 
+void OClip::CopySharingAnimations(const OClip* source) {
+  if (!source || source == this) return;
+  if (source->HasFrames() && source->HasAnimations()) return;
+  if (!source->HasAnimations()) {
+    CopyFrom(source);
+    return;
+  }
+  Clear();
+  Reset();
+  m_Tag = source->m_Tag;
+  m_Width = source->m_Width;
+  m_Height = source->m_Height;
+  m_Animations = source->m_Animations;
+  m_Borrowed.assign(m_Animations.size(), 1);
+  m_AnimCount = static_cast<int>(m_Animations.size());
+  // A copy shows the first frame of its first animation.
+  const OClip* first = OwnAnimation(0);
+  m_FrameCount = first->m_FrameCount;
+  if (first->HasFrames()) ShowInLayer0(first->m_Frames[0]);
+}
+
 bool OClip::InsideBounds() const {
   return m_BoundsLeft <= m_X && m_BoundsTop <= m_Y && m_X + m_Width <= m_BoundsRight &&
          m_Y + m_Height <= m_BoundsBottom;
@@ -202,7 +257,7 @@ void OClip::Tick(int elapsed) {
   if (!HasFrames()) {
     if (HasAnimations()) {
       const int count = static_cast<int>(m_Animations.size());
-      m_Animations[(m_AnimIndex < 0 || m_AnimIndex >= count) ? 0 : m_AnimIndex]->Tick(elapsed);
+      OwnAnimation(static_cast<size_t>((m_AnimIndex < 0 || m_AnimIndex >= count) ? 0 : m_AnimIndex))->Tick(elapsed);
     }
     return;
   }

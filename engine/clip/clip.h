@@ -6,9 +6,11 @@
 // Screens own the clips added to them: they move them, tick them and draw
 // their layers.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +74,13 @@ class OClip {
   // Frames share the source's pixels; animations are cloned. `extra` is only
   // handed on to the clones.
   virtual void CopyFrom(const OClip* source, int extra = 0);
+  // As CopyFrom, but the source's animations are borrowed rather than
+  // cloned: the clip makes its own clone of an animation only when it first
+  // shows, ticks or changes it. What is drawn is what a copy draws, while a
+  // copy of a font of many glyphs costs one glyph. The source must outlive
+  // the clip's use of animations it has not shown (a clip-text letter and
+  // its font).
+  void CopySharingAnimations(const OClip* source);
   virtual void OnWaypoint(const PointSpeed& /*reached*/) {}
   virtual void OnPathDone(const PointSpeed& /*last*/) {}
   virtual void OnFrameEvent(int /*p1*/, int /*p2*/) {}
@@ -86,6 +95,8 @@ class OClip {
   void Clear();
 
   OClip* AddAnimation();
+  // Takes the bitmap: it is deleted with the clip, or at once when the
+  // frame list cannot grow (std::bad_alloc then goes on).
   void AddFrame(OBitmap* bitmap);
   void SetFrameAction(int action, int p1, int p2, int frame, int animation);
   void SetFrame(int frame, int animation = -1);
@@ -101,7 +112,13 @@ class OClip {
   void SetSharedSection(DibSection* section);
 
   bool HasFrames() const { return !m_Frames.empty(); }
+  // Nothing to show: a screen does not take such a clip (a container of no
+  // frames loads as one).
+  bool IsEmpty() const { return m_Frames.empty() && m_Animations.empty(); }
   bool HasAnimations() const { return !m_Animations.empty(); }
+  // Clips alive now, so that a test can see every sprite made go again.
+  static int LiveCount() { return s_Live.load(); }
+
   // The frame shown now (layer 0), or null.
   OBitmap* CurrentFrame() const { return m_Layers.empty() ? nullptr : m_Layers[0]; }
 
@@ -146,6 +163,19 @@ class OClip {
  private:
   void NotifyFrameChanged();
   void ShowInLayer0(OBitmap* bitmap);
+  bool IsBorrowed(size_t animation) const { return animation < m_Borrowed.size() && m_Borrowed[animation]; }
+  // The animation as this clip's own, cloned from the source on first use.
+  OClip* OwnAnimation(size_t animation);
+
+  // Per animation: still the source's (CopySharingAnimations); empty when
+  // every animation is owned.
+  std::vector<uint8_t> m_Borrowed;
+  // What was given to every animation since the borrowing began, applied
+  // to a borrowed one when it is cloned.
+  std::optional<int> m_SharedTransparency;
+  std::optional<int> m_SharedColourKey;
+
+  static std::atomic<int> s_Live;
   void SetLeafFrame(int frame);
   void SetGroupFrame(int frame, int animation);
   void RunFrameAction(const OBitmap& frame);

@@ -16,6 +16,8 @@
 #include "engine/clip/clp_reader.h"
 #include "engine/codec/des.h"
 #include "engine/image/jpeg.h"
+#include "engine/image/picture_budget.h"
+#include "engine/image/picture_limits.h"
 #include "generated/vorlix_keys.h"
 #include "plat/files.h"
 #include "plat/le_bytes.h"
@@ -87,7 +89,11 @@ bool jpeg_declared_size(HeaderPeek& peek, const uint8_t* data, size_t size, int&
 class ContainerReader {
  public:
   ContainerReader(OClip& clip, std::span<const uint8_t> file, const LoadLimits& limits)
-      : clip_(clip), in_(file), limits_(limits) {}
+      : clip_(clip),
+        in_(file),
+        limits_(limits),
+        record_allowance_(picture_limits::kRecordBytesFree +
+                          picture_limits::kRecordBytesPerFileByte * static_cast<int64_t>(file.size())) {}
 
   bool run();
 
@@ -96,6 +102,9 @@ class ContainerReader {
   // Counts pixel memory about to be made; false once the container's
   // allowance would be passed.
   bool spend(uint64_t bytes);
+  // Counts the memory of an animation or placement record; false once the
+  // records would cost more than the file's size allows.
+  bool spend_on_records(int64_t bytes);
   bool jpeg_within_limits(const OBitmap& frame, const uint8_t* data, size_t size);
   bool use_section(uint32_t field);
   bool read_frame();
@@ -116,7 +125,21 @@ class ContainerReader {
   std::vector<OBitmap*> placed_;
   std::vector<uint8_t> plain_;  // one deciphered JPEG, reused frame to frame
   uint64_t spent_ = 0;          // pixel memory counted so far
+  const int64_t record_allowance_;
+  int64_t record_spent_ = 0;
+  int64_t placements_ = 0;
 };
+
+// What one record costs in memory: an animation is a sprite (with its
+// motion queue, about 1 KB), a placement a frame sharing its pixels.
+constexpr int64_t kAnimationRecordBytes = 1024;
+constexpr int64_t kPlacementRecordBytes = 128;
+
+bool ContainerReader::spend_on_records(int64_t bytes) {
+  if (bytes > record_allowance_ - record_spent_) return false;
+  record_spent_ += bytes;
+  return true;
+}
 
 bool ContainerReader::spend(uint64_t bytes) {
   if (bytes > static_cast<uint64_t>(limits_.max_bytes) - spent_) return false;
@@ -133,7 +156,9 @@ bool ContainerReader::run() {
   const int32_t animations = le_bytes::load_i32(header + 16);
   // Counts are bounded below here and by the file's size as they are read,
   // never trusted to size anything in advance.
-  if (frames < 0 || frames > kMaxFrames || animations < 0) return false;
+  if (frames < 0 || frames > kMaxFrames || animations < 0 || animations > picture_limits::kMaxAnimations) {
+    return false;
+  }
   if (!use_section(le_bytes::load32(header + 20))) return false;
   for (int32_t i = 0; i < frames; ++i) {
     if (!read_frame()) return false;
@@ -258,6 +283,12 @@ bool ContainerReader::read_animations(int32_t count) {
   for (int32_t a = 0; a < count; ++a) {
     int32_t placements = 0;
     if (!in_.take_i32(placements) || placements < 0) return false;
+    // Every placement is 28 bytes of the file: a count the rest of the
+    // file cannot hold fails before any of them is made.
+    if (static_cast<uint64_t>(placements) > in_.left() / kPlacementBytes) return false;
+    placements_ += placements;
+    if (placements_ > picture_limits::kMaxPlacements) return false;
+    if (!spend_on_records(kAnimationRecordBytes + placements * kPlacementRecordBytes)) return false;
     OClip& target = count == 1 ? clip_ : *clip_.AddAnimation();
     for (int32_t i = 0; i < placements; ++i) {
       if (!place(target, i)) return false;
@@ -286,8 +317,10 @@ bool ContainerReader::place(OClip& target, int32_t index_in_animation) {
 }  // namespace
 
 bool load_container(OClip& clip, std::span<const uint8_t> file, const LoadLimits& limits) {
-  // Memory that cannot be had fails the load like damage does; what was
-  // placed so far stays, as after any failure.
+  // Memory that cannot be had, or that would pass the picture budget,
+  // fails the load like damage does; what was placed so far stays, as after
+  // any failure.
+  const picture_budget::Reading reading;
   try {
     return ContainerReader(clip, file, limits).run();
   } catch (const std::bad_alloc&) {

@@ -112,8 +112,9 @@ void AClipString::Build(OClip* font, OEngine* owner, int x, int y, std::string t
 OClip* AClipString::MakeLetter(char c, int index, int home_x, int z) {
   // Without a screen or a picture the character still takes its place.
   if (!m_Owner || !m_Font) return nullptr;
+  // A letter borrows the font's glyphs and copies only those it shows.
   auto* letter = new OClip(nullptr);
-  letter->CopyFrom(m_Font);
+  letter->CopySharingAnimations(m_Font);
   if (is_empty_clip(*letter)) {
     delete letter;
     return nullptr;

@@ -5,12 +5,20 @@
 #include <cstring>
 #include <new>
 
+#include "engine/image/picture_budget.h"
 #include "engine/image/pixel_rows.h"
 
 using namespace image_rows;
 
 OBitmapData::~OBitmapData() {
+  DropPlane();
   if (m_Section && m_Section->m_Users <= 0) delete m_Section;
+}
+
+void OBitmapData::DropPlane() {
+  m_Plane.reset();
+  picture_budget::refund(m_PlaneCharged);
+  m_PlaneCharged = 0;
 }
 
 OBitmap::OBitmap() : m_Data(new OBitmapData) {}
@@ -29,7 +37,7 @@ void OBitmap::ReleaseData() {
   if (data->m_ShareCount > 0) {
     --data->m_ShareCount;
   } else {
-    data->m_Plane.reset();
+    data->DropPlane();
     // Every record that took a place in a section holds one of its users,
     // whether or not the section's memory could be made, so that a failed
     // section goes with its record.
@@ -50,19 +58,32 @@ void OBitmap::Reset() {
   m_ColourKey = -1;
 }
 
+// Memory that cannot be had fails the creation like a section that cannot
+// be made: no std::bad_alloc leaves here, so a reader that makes a picture
+// while a decoder holds memory of its own gets the chance to free it.
 bool OBitmap::Create(int width, int height, int fill, DibSection* section) {
+  OBitmapData* fresh = new (std::nothrow) OBitmapData;
+  if (!fresh) {
+    m_Failed = 1;
+    return false;
+  }
   // The old record may be the last user of the section the bitmap is made
   // again in: hold the section while the record goes.
   const bool hold = section && section->m_Users > 0;
   if (hold) section->AddUser();
   ReleaseData();
-  m_Data = new OBitmapData;
+  m_Data = fresh;
   m_Data->m_Width = width;
   m_Data->m_Height = height;
-  const bool placed = PlaceData(section);
+  bool placed = false;
+  try {
+    placed = PlaceData(section);
+  } catch (const std::bad_alloc&) {
+    placed = false;
+  }
   if (hold) DibSection::Release(section);
   // The flag tells about the last creation only.
-  m_Failed = !placed || !m_Data->m_Section->m_Bits;
+  m_Failed = !placed || !m_Data->m_Section || !m_Data->m_Section->m_Bits;
   if (m_Failed) return false;
   if (fill != -1) m_FillColour = fill;
   Fill();
@@ -71,11 +92,11 @@ bool OBitmap::Create(int width, int height, int fill, DibSection* section) {
 
 bool OBitmap::PlaceData(DibSection* section) {
   if (section) return section->Attach(this);
-  auto* own = new DibSection;
+  auto own = std::make_unique<DibSection>();
   own->CreateFor(this);
-  if (own->Attach(this)) return true;
-  delete own;
-  return false;
+  if (!own->Attach(this)) return false;
+  own.release();  // the record holds it now
+  return true;
 }
 
 bool OBitmap::ShareData(const OBitmap* other) {
@@ -92,16 +113,23 @@ bool OBitmap::ShareData(const OBitmap* other) {
   return true;
 }
 
-void OBitmap::FreeAlphaPlane() { m_Data->m_Plane.reset(); }
+void OBitmap::FreeAlphaPlane() { m_Data->DropPlane(); }
 
 bool OBitmap::CreateAlphaPlane() {
   if (!HasPixels()) return false;
   const int64_t bytes = plane_bytes(Width(), Height());
   if (bytes > plat::kMaxDibBytes) return false;
+  m_Data->DropPlane();
+  int64_t charged = 0;
+  if (!picture_budget::charge(bytes, &charged)) return false;
   std::unique_ptr<uint8_t[]> plane(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
-  if (!plane) return false;
+  if (!plane) {
+    picture_budget::refund(charged);
+    return false;
+  }
   std::memset(plane.get(), 255, static_cast<size_t>(bytes));
   m_Data->m_Plane = std::move(plane);
+  m_Data->m_PlaneCharged = charged;
   return true;
 }
 

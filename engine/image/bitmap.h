@@ -28,8 +28,12 @@ class OBitmapData {
   OBitmapData(const OBitmapData&) = delete;
   OBitmapData& operator=(const OBitmapData&) = delete;
 
+  // Frees the plane and hands back what it was counted for.
+  void DropPlane();
+
   int m_ShareCount = 0;  // sharers besides the first; 0 = one user
   std::unique_ptr<uint8_t[]> m_Plane;
+  int64_t m_PlaneCharged = 0;  // bytes of the plane counted by picture_budget
   int m_Width = 0;
   int m_Height = 0;
   int m_PlaceX = 0;

@@ -1,12 +1,18 @@
 #include "engine/image/dib_section.h"
 
+#include <new>
+
 #include "engine/image/bitmap.h"
+#include "engine/image/picture_budget.h"
 
 std::atomic<int> DibSection::s_Live{0};
 
 DibSection::DibSection() { ++s_Live; }
 
-DibSection::~DibSection() { --s_Live; }
+DibSection::~DibSection() {
+  picture_budget::refund(m_Charged);
+  --s_Live;
+}
 
 bool DibSection::Create(int width, int height) {
   m_Width = width;
@@ -14,9 +20,23 @@ bool DibSection::Create(int width, int height) {
   m_Dib.reset();
   m_Bits = nullptr;
   m_Stride = 0;
+  picture_budget::refund(m_Charged);
+  m_Charged = 0;
   if (!plat::screen_dc_available()) return false;
-  m_Dib = plat::create_dib_24(width, height);
-  if (!m_Dib) return false;
+  if (width > 0 && height > 0) {
+    const int64_t bytes = (int64_t{height} + 1) * plat::dib_stride(width);
+    if (!picture_budget::charge(bytes, &m_Charged)) return false;
+  }
+  try {
+    m_Dib = plat::create_dib_24(width, height);
+  } catch (const std::bad_alloc&) {
+    m_Dib.reset();
+  }
+  if (!m_Dib) {
+    picture_budget::refund(m_Charged);
+    m_Charged = 0;
+    return false;
+  }
   m_Stride = m_Dib->stride;
   m_Bits = m_Dib->bits;
   return true;

@@ -21,8 +21,9 @@ class DibSection {
   DibSection& operator=(const DibSection&) = delete;
 
   // Makes the pixel memory: height + 1 rows of the padded stride, zeroed.
-  // False without a screen context or when the memory cannot be made (the
-  // size is kept either way).
+  // False without a screen context, when the memory cannot be made, or
+  // when a file is being read and the memory would pass the picture budget
+  // (the size is kept either way).
   bool Create(int width, int height);
   bool CreateFor(const OBitmap* bitmap);
 
@@ -50,6 +51,9 @@ class DibSection {
   int m_Users = 0;
   int m_Stride = 0;
   uint8_t* m_Bits = nullptr;
+  // Bytes of the memory counted by picture_budget (made while a file was
+  // read); handed back when the memory goes.
+  int64_t m_Charged = 0;
 
  private:
   static std::atomic<int> s_Live;

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include <jerror.h>
 
 #include "engine/image/bitmap.h"
+#include "engine/image/picture_budget.h"
 #include "engine/image/picture_limits.h"
 #include "plat/files.h"
 
@@ -128,12 +130,24 @@ void count_scans(j_common_ptr common) {
 
 // An image of the bitmap's own size is written in place, so that a frame
 // keeps its place in a shared section.
-bool prepare(OBitmap& bitmap, const jpeg_decompress_struct& info, DibSection* section) {
+bool in_place(const OBitmap& bitmap, JDIMENSION width, JDIMENSION height) {
+  return bitmap.HasPixels() && static_cast<JDIMENSION>(bitmap.Width()) == width &&
+         static_cast<JDIMENSION>(bitmap.Height()) == height;
+}
+
+// Memory that cannot be had fails the picture here, inside the jump point,
+// where the decoder is still destroyed; nothing is thrown through the
+// library.
+bool prepare(OBitmap& bitmap, const jpeg_decompress_struct& info, DibSection* section) noexcept {
   if (info.output_width > INT_MAX || info.output_height > INT_MAX) return false;
   const int width = static_cast<int>(info.output_width);
   const int height = static_cast<int>(info.output_height);
-  if (bitmap.HasPixels() && bitmap.Width() == width && bitmap.Height() == height) return true;
-  return bitmap.Create(width, height, -1, section);
+  if (in_place(bitmap, info.output_width, info.output_height)) return true;
+  try {
+    return bitmap.Create(width, height, -1, section);
+  } catch (...) {
+    return false;
+  }
 }
 
 // The library writes blue, green, red straight into the bitmap's memory
@@ -175,7 +189,12 @@ bool run(OBitmap& bitmap, LoadJob& job, FILE* file, const uint8_t* block, size_t
   jpeg_read_header(&info, TRUE);
   // The size comes from the frame header, before the library has
   // allocated anything for the picture.
-  if (!picture_limits::within(info.image_width, info.image_height)) {
+  // So is the room the picture needs in the picture budget, before the
+  // decoder has spent time and memory on a picture that cannot be kept.
+  const bool fits = picture_limits::within(info.image_width, info.image_height) &&
+                    (in_place(bitmap, info.image_width, info.image_height) ||
+                     picture_budget::has_room((int64_t{info.image_height} + 1) * plat::dib_stride(info.image_width)));
+  if (!fits) {
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -194,7 +213,15 @@ bool run(OBitmap& bitmap, LoadJob& job, FILE* file, const uint8_t* block, size_t
 
 bool OBitmap::LoadJpegFile(const char* path, DibSection* section) {
   if (!path) return false;
-  FILE* file = plat::open_file(path, "rb");
+  const picture_budget::Reading reading;
+  FILE* file = nullptr;
+  // The file name is copied to open it; memory that cannot be had for that
+  // fails the picture too.
+  try {
+    file = plat::open_file(path, "rb");
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   if (!file) return false;
   jpeg_load::LoadJob job{};
   const bool ok = jpeg_load::run(*this, job, file, nullptr, 0, section);
@@ -203,6 +230,7 @@ bool OBitmap::LoadJpegFile(const char* path, DibSection* section) {
 }
 
 bool OBitmap::LoadJpegMemory(const uint8_t* block, size_t size, DibSection* section) {
+  const picture_budget::Reading reading;
   jpeg_load::LoadJob job{};
   return jpeg_load::run(*this, job, nullptr, block, size, section);
 }

@@ -7,26 +7,38 @@
 // cannot claim gigabytes or minutes. A picture over a limit fails exactly as
 // a damaged one does.
 //
-// The largest picture the program shows is an 800 x 600 background; the
-// widest shared section is a font strip of a few thousand by a few dozen
-// pixels. The limits are far above both and far below what hurts.
+// The limits are sized from what the data set needs, with room to spare:
+// the largest picture is the 800 x 600 background (480,000 pixels), the
+// largest shared section a font strip of 1872 x 50, the largest container
+// the background at 1.4 MB of pixels, and every container the program
+// loads decodes to about 6 MB together.
 
 #include <cstdint>
 
 namespace picture_limits {
 
-// Pixels of the largest picture: 4096 x 4096, 35 backgrounds' worth.
-inline constexpr int64_t kMaxPixels = int64_t{1} << 24;
+// Pixels of the largest picture: 1024 x 1024, twice the background.
+inline constexpr int64_t kMaxPixels = int64_t{1} << 20;
 
 // Pixel memory that the pictures of one file may claim together (pixels at
-// 3 bytes, transparency planes at 1): four of the largest pictures with
-// their planes. 256 MB.
-inline constexpr int64_t kMaxFileBytes = 4 * 4 * kMaxPixels;
+// 3 bytes, transparency planes at 1): two of the largest pictures with
+// their planes, five times the largest container. 8 MB.
+inline constexpr int64_t kMaxFileBytes = 2 * 4 * kMaxPixels;
+
+// Pixel memory that every picture read from a file may hold at once, the
+// whole session through: containers and help pictures alike (see
+// picture_budget.h). Ten times what the data set holds. 64 MB.
+inline constexpr int64_t kMaxSessionBytes = 64 * kMaxPixels;
+
+// What the help's pictures leave free of that allowance for the containers
+// the program cannot start or play without: half of it, five times what
+// they need.
+inline constexpr int64_t kHelpKeepsFree = kMaxSessionBytes / 2;
 
 // What libjpeg may allocate while it decodes one picture. A progressive
 // picture keeps every coefficient of the whole image, 2 bytes each: for the
 // largest picture with three full-resolution components that is 6 bytes a
-// pixel, and the row buffers need far less than the rest. 128 MB.
+// pixel, and the row buffers need far less than the rest. 8 MB.
 inline constexpr int64_t kMaxDecoderBytes = 8 * kMaxPixels;
 
 // Scans one JPEG may hold. Every scan of a progressive picture passes over
@@ -34,6 +46,19 @@ inline constexpr int64_t kMaxDecoderBytes = 8 * kMaxPixels;
 // encoders a dozen, while a planted file can hold thousands in a few
 // kilobytes, each costing a pass.
 inline constexpr int kMaxJpegScans = 50;
+
+// Animation and placement records of one container. The data set's fonts
+// have 39 animations and at most 79 placements. Each record costs far more
+// in memory than in the file (an animation is a sprite of about 1 KB made
+// from 4 bytes), so besides these counts the records of a container may
+// cost at most kRecordBytesFree plus kRecordBytesPerFileByte times the
+// file's size.
+inline constexpr int kMaxAnimations = 1000;
+inline constexpr int kMaxPlacements = 10000;
+inline constexpr int64_t kRecordBytesPerFileByte = 8;
+// Besides what the file's size allows: room for about sixty animations
+// (a small container may well have more records than pictures).
+inline constexpr int64_t kRecordBytesFree = 64 * 1024;
 
 inline constexpr bool within(int64_t width, int64_t height) {
   return width >= 0 && height >= 0 && (width == 0 || height <= kMaxPixels / width);

@@ -68,6 +68,18 @@ OClip* load_border(std::vector<OClip*>& clips, const char* pattern, int colour_i
   plat::exit_process(kMissingFileExitCode);
 }
 
+// An edge button of an empty picture stays in its slot (the demo and the
+// replay still find it) but the screen never took it: it is the game's to
+// delete.
+void drop_edge_button(OEngine& screen, AMyButton*& slot) {
+  if (slot->m_Screen == &screen) {
+    screen.RemoveControl(slot, true);
+  } else {
+    delete slot;
+  }
+  slot = nullptr;
+}
+
 void delete_text(AClipString*& text) {
   delete text;
   text = nullptr;
@@ -116,6 +128,15 @@ AVorlixGame::AVorlixGame(AGameHost* screen) : AVorlixWnd(screen) {
 // What the game put on the host and does not delete here (edge buttons,
 // previews) the host sweeps once the game is gone.
 AVorlixGame::~AVorlixGame() {
+  // The host sweeps only the buttons it took.
+  for (auto* list : {&m_LeftButtons, &m_RightButtons, &m_UpButtons, &m_DownButtons}) {
+    for (AMyButton*& slot : *list) {
+      if (slot && !slot->m_Screen && slot->IsEmpty()) {
+        delete slot;
+        slot = nullptr;
+      }
+    }
+  }
   delete m_Board;
   m_Board = nullptr;
   FreeBorderClips();
@@ -254,9 +275,7 @@ void AVorlixGame::RemoveEdgeButtons() {
   }
   for (auto* list : {&m_LeftButtons, &m_RightButtons, &m_UpButtons, &m_DownButtons}) {
     for (auto slot = list->rbegin(); slot != list->rend(); ++slot) {
-      if (!*slot) continue;
-      m_Screen->RemoveControl(*slot, true);
-      *slot = nullptr;
+      if (*slot) drop_edge_button(*m_Screen, *slot);
     }
   }
   EdgeButtonsBuilt = 0;
