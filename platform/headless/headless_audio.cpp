@@ -5,12 +5,14 @@
 #include "platform/headless/headless_audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "plat/clock.h"
 #include "plat/files.h"
@@ -320,6 +322,7 @@ void record_mixer_call(bool set, uint32_t control_id, std::span<const uint32_t> 
 std::unique_ptr<detail::SequencerTrack> open_sequencer_track(const std::string& native_path, uint32_t* error) {
   headless::audio::TrackScript script;
   std::shared_ptr<Event> released;
+  uint32_t opened_at = 0;
   {
     AudioState& s = audio_state();
     std::lock_guard lock(s.mutex);
@@ -334,12 +337,16 @@ std::unique_ptr<detail::SequencerTrack> open_sequencer_track(const std::string& 
     if (script.open_ms != 0) {
       ++s.slow_opens;
       released = s.opens_released;
+      opened_at = time_ms();  // a test that sees the count sees the start
     }
   }
   if (released) {
-    // Without our lock: the test reads the count while the clock moves.
-    Event* const ends[] = {released.get()};
-    wait_any(ends, script.open_ms);
+    // Without our lock, so the test can read the count while the clock
+    // moves. Polled: a timed wait would start from the clock as it finds
+    // it, which may already have moved on.
+    while (time_ms() - opened_at < script.open_ms && !released->is_set()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     AudioState& s = audio_state();
     std::lock_guard lock(s.mutex);
     --s.slow_opens;
