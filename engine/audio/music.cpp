@@ -65,10 +65,26 @@ void play_id(MusicShared& shared, std::optional<int> id, bool id_is_random) {
   send(with_alias("play"));
 }
 
+// A Play that a Stop has overtaken does nothing: that Stop's event is still
+// waiting (the wait takes Play first) and closes the device.
 void handle_play(MusicShared& shared) {
   const std::optional<MusicRequest> request = take(shared, MusicEvent::Play);
   if (!request) return;
+  {
+    std::lock_guard lock(shared.MusicLock);
+    if (!shared.m_PlayWanted) return;
+  }
   play_id(shared, request->id, request->id == MusicTrackId::Random);
+}
+
+// A Stop that a Play has overtaken does nothing: that Play has opened a
+// track after the Stop was asked for, or still waits to.
+void handle_stop(MusicShared& shared) {
+  {
+    std::lock_guard lock(shared.MusicLock);
+    if (shared.m_PlayWanted) return;
+  }
+  send(with_alias("close", " wait"));
 }
 
 void handle_remove(MusicShared& shared) {
@@ -123,7 +139,7 @@ void MusicWorkerThread(const std::shared_ptr<MusicShared>& shared) {
     if (signalled == static_cast<int>(MusicEvent::Quit)) break;
     switch (signalled) {
       case static_cast<int>(MusicEvent::Play): handle_play(*shared); break;
-      case static_cast<int>(MusicEvent::Stop): send(with_alias("close", " wait")); break;
+      case static_cast<int>(MusicEvent::Stop): handle_stop(*shared); break;
       case static_cast<int>(MusicEvent::Remove): handle_remove(*shared); break;
       case static_cast<int>(MusicEvent::Add): handle_add(*shared); break;
       default: handle_poll(*shared); break;
@@ -161,6 +177,7 @@ uint64_t OMusic::Post(MusicEvent kind, int id, std::string path) {
     std::lock_guard lock(m_Shared->MusicLock);
     serial = m_Shared->m_NextSerial++;
     m_Shared->m_Requests.push_back(MusicRequest{kind, id, std::move(path), serial});
+    if (kind == MusicEvent::Play) m_Shared->m_PlayWanted = true;
   }
   event(*m_Shared, kind).set();
   return serial;
@@ -192,6 +209,10 @@ void OMusic::Play(int id) {
 
 void OMusic::Stop() {
   m_Playing = false;
+  {
+    std::lock_guard lock(m_Shared->MusicLock);
+    m_Shared->m_PlayWanted = false;
+  }
   event(*m_Shared, MusicEvent::Stop).set();
 }
 

@@ -54,6 +54,12 @@ struct MusicShared {
   std::deque<MusicRequest> m_Requests;
   uint64_t m_NextSerial = 1;
   uint64_t m_AddsTaken = 0;  // serial of the last Add request taken
+  // Whether the later of the last Play and the last Stop was the Play. The
+  // wait takes a waiting Play before a waiting Stop whatever order they
+  // came in (a pause and the tick right after it send Stop, then Play), so
+  // each of the two asks here whether the other came after it and, if so,
+  // gives way: the device ends as the last request left it.
+  bool m_PlayWanted = false;
   bool m_WorkerEnded = true;
   std::map<int, std::string> TrackTable;  // the worker's
 };

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plat/audio.h"
@@ -33,7 +34,7 @@ struct Device {
 };
 
 struct Interpreter {
-  std::timed_mutex mutex;
+  std::mutex mutex;
   std::map<std::string, Device> devices;  // by alias, lower case
 };
 
@@ -172,6 +173,18 @@ class Command {
   std::vector<Token> tokens_;
 };
 
+// The lock within the busy wait. Polled, not std::timed_mutex::try_lock_for:
+// GCC 12's thread sanitizer cannot see a lock taken that way, and then takes
+// every access under it for a race, the real ones hidden among them.
+bool lock_within(std::mutex& mutex, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!mutex.try_lock()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 void command_ended(std::string_view command, uint32_t result, std::string_view reply) {
   if (detail::backend().mci_command_ended) detail::backend().mci_command_ended(command, result, reply);
 }
@@ -180,11 +193,11 @@ void command_ended(std::string_view command, uint32_t result, std::string_view r
 
 uint32_t mci_send_string(std::string_view command, char* reply, unsigned reply_len) {
   Interpreter& in = interpreter();
-  std::unique_lock lock(in.mutex, std::defer_lock);
-  if (!lock.try_lock_for(kBusyWait)) {
+  if (!lock_within(in.mutex, kBusyWait)) {
     command_ended(command, kMciDeviceLocked, {});
     return kMciDeviceLocked;
   }
+  const std::lock_guard lock(in.mutex, std::adopt_lock);
   if (detail::backend().mci_command_begins) detail::backend().mci_command_begins(command);
   std::vector<Token> tokens;
   uint32_t result = tokenize(command, tokens);

@@ -53,6 +53,8 @@ struct State {
 };
 
 std::atomic<uint32_t> g_clock{0};
+constexpr int64_t kCalendarSecondsAtReset = 1'000'000'000;
+std::atomic<int64_t> g_calendar_seconds{kCalendarSecondsAtReset};
 
 State& state() {
   static State s;
@@ -319,7 +321,7 @@ bool timer_begin_period(unsigned period) {
   return true;
 }
 void timer_end_period(unsigned period) { state().records.periods_ended.push_back(period); }
-int64_t calendar_seconds() { return state().faults.calendar_seconds; }
+int64_t calendar_seconds() { return g_calendar_seconds.load(); }
 LocalDate local_date() { return state().faults.date; }
 
 void shell_open(std::string_view url) {
@@ -341,6 +343,7 @@ void reset() {
   s = State{};
   s.window = window;  // a window a test still holds keeps working
   g_clock.store(0);
+  g_calendar_seconds.store(kCalendarSecondsAtReset);
   detail::notify_waiters();
   detail::set_synthetic_font(false);
   headless::audio::reset();
@@ -355,6 +358,8 @@ void advance(uint32_t ms) {
   g_clock.fetch_add(ms);
   detail::notify_waiters();
 }
+
+void set_calendar_seconds(int64_t seconds) { g_calendar_seconds.store(seconds); }
 
 Script& script() {
   static Script s;

@@ -27,6 +27,10 @@ void reset();
 // --- virtual clock ------------------------------------------------------
 void set_time(uint32_t ms);
 void advance(uint32_t ms);
+// What plat::calendar_seconds answers (1'000'000'000 after a reset). Kept
+// apart from the rest, which only the test's thread touches: the music
+// worker reads it from the moment it starts, before main.
+void set_calendar_seconds(int64_t seconds);
 
 // --- script ---------------------------------------------------------------
 // Steps run in order; each waits `delay` ms of virtual time after the one
@@ -128,7 +132,6 @@ struct Faults {
   Size desktop = {1280, 1024};
   int dpi = 96;
   OsVersion os = {10, 0};
-  int64_t calendar_seconds = 1'000'000'000;
   LocalDate date = {17, 12, 126};
 };
 Faults& faults();

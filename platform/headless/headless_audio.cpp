@@ -5,14 +5,18 @@
 #include "platform/headless/headless_audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "plat/clock.h"
 #include "plat/files.h"
+#include "plat/threads.h"
 #include "platform/common/backend.h"
 #include "platform/common/mci.h"
 #include "platform/common/mixer.h"
@@ -49,6 +53,10 @@ struct AudioState {
   std::vector<headless::audio::MciRecord> mci_records;
   bool hold = false;
   int held = 0;
+  int slow_opens = 0;
+  // Set by the next reset, which ends every slow open begun before it
+  // (their clock may already stand at 0).
+  std::shared_ptr<Event> opens_released = std::make_shared<Event>(true, false);
 };
 
 // Never destroyed: the players use audio from static destructors.
@@ -313,6 +321,8 @@ void record_mixer_call(bool set, uint32_t control_id, std::span<const uint32_t> 
 
 std::unique_ptr<detail::SequencerTrack> open_sequencer_track(const std::string& native_path, uint32_t* error) {
   headless::audio::TrackScript script;
+  std::shared_ptr<Event> released;
+  uint32_t opened_at = 0;
   {
     AudioState& s = audio_state();
     std::lock_guard lock(s.mutex);
@@ -324,6 +334,22 @@ std::unique_ptr<detail::SequencerTrack> open_sequencer_track(const std::string& 
       script.error = 0;
     }
     if (found == s.scripts.end() && !begins_with_midi_header(native_path)) script.error = kMciInvalidFile;
+    if (script.open_ms != 0) {
+      ++s.slow_opens;
+      released = s.opens_released;
+      opened_at = time_ms();  // a test that sees the count sees the start
+    }
+  }
+  if (released) {
+    // Without our lock, so the test can read the count while the clock
+    // moves. Polled: a timed wait would start from the clock as it finds
+    // it, which may already have moved on.
+    while (time_ms() - opened_at < script.open_ms && !released->is_set()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    AudioState& s = audio_state();
+    std::lock_guard lock(s.mutex);
+    --s.slow_opens;
   }
   if (script.error != 0) {
     *error = script.error;
@@ -356,6 +382,12 @@ namespace headless::audio {
 void reset() {
   AudioState& s = audio_state();
   hold_mci(false);
+  std::shared_ptr<Event> released = std::make_shared<Event>(true, false);
+  {
+    std::lock_guard lock(s.mutex);
+    s.opens_released.swap(released);
+  }
+  released->set();
   // Closing the devices takes the interpreter's lock, whose holders may be
   // waiting for ours: ours must not be held here.
   detail::reset_mci();
@@ -459,6 +491,11 @@ std::string playing_track() {
     if (track->playing_locked()) return track->path();
   }
   return {};
+}
+
+int slow_opens_waiting() {
+  std::lock_guard lock(audio_state().mutex);
+  return audio_state().slow_opens;
 }
 
 std::vector<MciRecord> mci_records() {

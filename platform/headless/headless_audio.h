@@ -96,6 +96,7 @@ struct TrackScript {
   uint32_t error = 0;            // non-zero: open fails with this code
   uint32_t length_ms = 60000;
   bool until_told = false;       // plays until end_track
+  uint32_t open_ms = 0;          // the open takes this long on the virtual clock
 };
 // Keyed by the native path ('/' separators). A file without a script
 // opens when it begins with "MThd" and then follows the default script.
@@ -105,6 +106,8 @@ void set_default_track(const TrackScript& script);
 void end_track(const std::string& path);
 // The path of the track sounding now, or empty.
 std::string playing_track();
+// Opens waiting for the virtual clock to reach their end (open_ms).
+int slow_opens_waiting();
 
 struct MciRecord {
   uint32_t time = 0;

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #include "app/main_wnd.h"
@@ -21,6 +23,7 @@
 #include "game/board/edge_button.h"
 #include "game/controller/vorlix_game.h"
 #include "game/running/game_options.h"
+#include "platform/headless/headless_audio.h"
 #include "generated/vorlix_keys.h"
 #include "tests/app/program_test_util.h"
 #include "tools/clp/clp_writer.h"
@@ -269,6 +272,54 @@ TEST_F(MainWndTest, TheMenuTextPausesTheGameAndOpensTheMenuAfterItsFade) {
   ASSERT_GT(ticks_until([] { return MainScreen->m_State == MainScreenState::Playing; }), 0);
   tick(60);
   EXPECT_EQ(CurrentScreen, &main()) << "the menu opens once per press";
+}
+
+// A pause stops the music and the window's next tick, in front with music
+// on, starts a new random track: the music goes on through a new Arcade
+// game's wait and through a right-click pause, even when the pause and the
+// tick come while the worker is still opening a slow track.
+TEST_F(MainWndTest, TheMusicGoesOnWithANewTrackThroughAPause) {
+  namespace audio = plat::headless::audio;
+  // Lets virtual time pass, in real time too, until the worker has opened
+  // whatever it was asked for and has nothing left to do.
+  const auto opens_settle = [] {
+    for (int step = 0; step < 200; ++step) {
+      hl::advance(100);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const bool events_clear = std::none_of(std::begin(MusicPlayer.m_Shared->m_Events) + 1,
+                                             std::end(MusicPlayer.m_Shared->m_Events),
+                                             [](const plat::Event& e) { return e.is_set(); });
+      if (audio::slow_opens_waiting() == 0 && events_clear && step >= 20) return true;
+    }
+    return false;
+  };
+  const auto opens = [] {
+    const auto records = audio::mci_records();
+    return std::count_if(records.begin(), records.end(),
+                         [](const audio::MciRecord& r) { return r.command.starts_with("open "); });
+  };
+  write_settings("GameMode=1\n");
+  audio::set_default_track({.length_ms = 600000, .open_ms = 500});
+  start();  // the folder's track, the new game's pause, the tick's new track
+  AGameWnd* game = main().m_Game;
+  ASSERT_TRUE(opens_settle());
+  EXPECT_EQ(game->m_Paused, 1) << "a new Arcade game waits";
+  EXPECT_TRUE(MusicPlayer.m_Playing);
+  EXPECT_NE(audio::playing_track(), "");
+
+  click(300, 300);
+  ASSERT_EQ(game->m_Paused, 0);
+  ASSERT_TRUE(opens_settle());
+  const auto before_pause = opens();
+  window->OnRButtonDown(300, 300);
+  window->OnRButtonUp(300, 300);
+  ASSERT_EQ(game->m_Paused, 1);
+  EXPECT_FALSE(MusicPlayer.m_Playing) << "the pause stops the music";
+  tick();
+  EXPECT_TRUE(MusicPlayer.m_Playing) << "the tick asks for a new track";
+  ASSERT_TRUE(opens_settle());
+  EXPECT_EQ(opens(), before_pause + 1);
+  EXPECT_NE(audio::playing_track(), "");
 }
 
 // After a game over any click, on a frame button too, asks for the game-over

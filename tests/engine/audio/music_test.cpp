@@ -100,7 +100,7 @@ TEST_F(MusicTest, PlayClosesOpensAndPlaysARandomTrack) {
 
 TEST_F(MusicTest, TheWorkerDrawsItsOwnSeededNumbers) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(music_->AddTrack(i, tracks_[i]));
-  plat::crt_srand(static_cast<unsigned>(plat::headless::faults().calendar_seconds));
+  plat::crt_srand(static_cast<unsigned>(plat::calendar_seconds()));
   std::vector<std::string> expected;
   expected.reserve(4);
   for (int i = 0; i < 4; ++i) expected.push_back(open_command(tracks_[plat::crt_rand() % 3]));
@@ -151,19 +151,57 @@ TEST_F(MusicTest, PendingRequestsAreHandledInEventOrder) {
   ASSERT_TRUE(music_->AddTrack(0, tracks_[0]));
   ASSERT_TRUE(music_->AddTrack(1, tracks_[1]));
   hold_worker_in([&] { music_->Play(0); });
-  // Stop before Play, but Play comes first in the wait order; Stop stays
-  // signalled until the wait takes it.
-  music_->Stop();
-  music_->RemoveTrack(0);
+  // Remove came before Play, but Play comes first in the wait order; Remove
+  // stays signalled until the wait takes it.
+  music_->RemoveTrack(1);
   music_->Play(1);
   audio::hold_mci(false);
-  ASSERT_TRUE(has_commands(9));
   ASSERT_TRUE(eventually([&] { return table(*music_->m_Shared).size() == 1; }));
   EXPECT_EQ(commands(), (Commands{kCloseWait, kClose, open_command(tracks_[0]), kPlay,  // Play(0)
-                                  kCloseWait, kClose, open_command(tracks_[1]), kPlay,  // Play(1)
-                                  kCloseWait}));                                        // Stop
-  EXPECT_EQ(audio::playing_track(), "");
+                                  kCloseWait, kClose, open_command(tracks_[1]), kPlay}));  // Play(1)
+  EXPECT_EQ(table(*music_->m_Shared).count(0), 1u);
   for (int e = 1; e < kMusicEventCount; ++e) EXPECT_FALSE(music_->m_Shared->m_Events[e].is_set()) << e;
+}
+
+// A Stop and a Play that reach the worker together, while it opens a slow
+// track: the device ends as the later of the two left it, whichever the
+// wait takes first, and m_Playing says the same.
+TEST_F(MusicTest, AStopAndAPlayWaitingTogetherEndAsTheLastOneAsked) {
+  struct Case {
+    const char* name;
+    bool stop_first;
+  };
+  for (const Case c : {Case{"stop then play", true}, Case{"play then stop", false}}) {
+    SCOPED_TRACE(c.name);
+    music_.reset();
+    plat::headless::reset();
+    music_ = std::make_unique<OMusic>();
+    audio::set_default_track({.open_ms = 500});
+    ASSERT_TRUE(music_->AddTrack(0, tracks_[0]));
+    music_->Play(MusicTrackId::Random);
+    ASSERT_TRUE(eventually([] { return audio::slow_opens_waiting() == 1; }));
+    if (c.stop_first) {
+      music_->Stop();
+      music_->Play(MusicTrackId::Random);
+    } else {
+      music_->Play(MusicTrackId::Random);
+      music_->Stop();
+    }
+    // Lets the opens end, and the worker take whatever waits, until it has
+    // nothing left to do and has polled the device once.
+    const auto idle = [&] {
+      if (audio::slow_opens_waiting() != 0) return false;
+      for (int e = 1; e < kMusicEventCount; ++e) {
+        if (music_->m_Shared->m_Events[e].is_set()) return false;
+      }
+      const Commands sent = commands();
+      return !sent.empty() && sent.back() == kStatus;
+    };
+    ASSERT_TRUE(advance_until(idle, 10000, 100));
+    EXPECT_EQ(music_->m_Playing, c.stop_first);
+    EXPECT_EQ(audio::playing_track(), c.stop_first ? tracks_[0] : "");
+    EXPECT_EQ(audio::mci_records().back().reply, c.stop_first ? "playing" : "");
+  }
 }
 
 TEST_F(MusicTest, QuitComesFirstAndStaysSet) {
