@@ -29,7 +29,7 @@ namespace {
 using scroll_text::saturate;
 using text_measure::Extent;
 
-constexpr int kPictureIndentGap = 5;   // between a hanging picture and the text beside it
+constexpr int kPictureIndentGap = 5;  // between a hanging picture and the text beside it
 constexpr int kTabBlanks = 5;
 constexpr char kMissingPicture[] = "NO_SUCH_PICTURE";
 
@@ -57,9 +57,8 @@ struct AlignmentTag {
   TextAlign align;
 };
 constexpr AlignmentTag kAlignmentTags[] = {
-    {"<left>", TextAlign::Left},           {"<justify>", TextAlign::Justify},
-    {"<center>", TextAlign::Center},       {"<left_clip>", TextAlign::LeftClip},
-    {"<right>", TextAlign::Right},         {"<right_clip>", TextAlign::RightClip},
+    {"<left>", TextAlign::Left},          {"<justify>", TextAlign::Justify}, {"<center>", TextAlign::Center},
+    {"<left_clip>", TextAlign::LeftClip}, {"<right>", TextAlign::Right},     {"<right_clip>", TextAlign::RightClip},
 };
 
 struct FlagTag {
@@ -68,9 +67,8 @@ struct FlagTag {
   bool on;
 };
 constexpr FlagTag kFlagTags[] = {
-    {"<b>", TextStyle::Bold, true},           {"</b>", TextStyle::Bold, false},
-    {"<i>", TextStyle::Italic, true},         {"</i>", TextStyle::Italic, false},
-    {"<u>", TextStyle::Underline, true},      {"</u>", TextStyle::Underline, false},
+    {"<b>", TextStyle::Bold, true},     {"</b>", TextStyle::Bold, false},    {"<i>", TextStyle::Italic, true},
+    {"</i>", TextStyle::Italic, false}, {"<u>", TextStyle::Underline, true}, {"</u>", TextStyle::Underline, false},
 };
 
 // One parse call's state: the alignment, the starting style, the paragraph
@@ -315,7 +313,9 @@ class MarkupLayout {
     style.m_Flags = on ? (style.m_Flags | flag) : (style.m_Flags & ~flag);
   }
 
-  // "<add_..._NAME_FILE>": loaded once per name.
+  // "<add_..._NAME_FILE>": loaded once per name, and read once per file:
+  // a text that names one picture under a thousand names costs one read
+  // and one copy of its pixels, not a thousand.
   void LoadPicture(const std::string& written, markup::PictureSource source) {
     const std::string rest = written.substr(10);
     const size_t split = rest.find('_');
@@ -323,12 +323,21 @@ class MarkupLayout {
     const std::string name = rest.substr(0, split);
     if (t_.m_Pictures.count(name)) return;
     const std::string file = rest.substr(split + 1, rest.size() - split - 2);
-    std::unique_ptr<OBitmap> picture = markup::load_picture(source, file);
+    const std::string key = (source == markup::PictureSource::Jpeg ? "jpeg:" : "clip:") + file;
+    std::unique_ptr<OBitmap> picture;
+    if (const auto read = t_.m_PicturesByFile.find(key); read != t_.m_PicturesByFile.end()) {
+      picture = std::make_unique<OBitmap>(read->second);
+    } else {
+      picture = markup::load_picture(source, file);
+      t_.m_PicturesByFile.emplace(key, picture.get());
+    }
     t_.AddPicture(picture.get(), name);
     t_.m_OwnedPictures.push_back(std::move(picture));
   }
 
-  Extent Measure(const TextStyle& style, const std::string& text) { return text_measure::measure(canvas_, style, text); }
+  Extent Measure(const TextStyle& style, const std::string& text) {
+    return text_measure::measure(canvas_, style, text);
+  }
 
   // A blank is measured for nearly every word; its style seldom changes.
   Extent Blank(const TextStyle& style) {

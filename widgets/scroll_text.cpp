@@ -43,8 +43,7 @@ TextStyle with_text_colour(TextStyle style, int colour) {
 }  // namespace
 
 AScrollWord::AScrollWord()
-    : m_Style(scroll_text::default_style()),
-      m_ShadowStyle(with_text_colour(m_Style, m_Style.m_BackColour)) {}
+    : m_Style(scroll_text::default_style()), m_ShadowStyle(with_text_colour(m_Style, m_Style.m_BackColour)) {}
 
 AScrollString::~AScrollString() = default;
 
@@ -87,6 +86,7 @@ AScrollText::AScrollText(const TextStyle* style, int x, int y, int width, int he
 
 // The canvas goes with the frames, in the sprite's own destructor.
 AScrollText::~AScrollText() {
+  m_PicturesByFile.clear();
   m_OwnedPictures.clear();
   m_Lines.clear();
   m_MarkupText.clear();
@@ -102,6 +102,7 @@ void AScrollText::AddPicture(OBitmap* picture, const std::string& name) { m_Pict
 
 void AScrollText::DeletePictures() {
   m_Pictures.clear();
+  m_PicturesByFile.clear();
   m_OwnedPictures.clear();
 }
 

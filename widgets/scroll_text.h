@@ -92,8 +92,8 @@ class AScrollText : public OClip {
  public:
   // A null style takes the default. The text, when not empty, is parsed
   // and drawn from line 0.
-  AScrollText(const TextStyle* style, int x, int y, int width, int height, const std::string& text,
-              TextAlign align, bool shadow, int shadowColour);
+  AScrollText(const TextStyle* style, int x, int y, int width, int height, const std::string& text, TextAlign align,
+              bool shadow, int shadowColour);
   ~AScrollText() override;
 
   void SetTextStyle(TextStyle style, int shadowColour);
@@ -123,9 +123,13 @@ class AScrollText : public OClip {
   OBitmap* m_Canvas = nullptr;  // the only frame; deleted with the frames
   TextStyle m_Style;            // new words take it; its background is the canvas's
   TextStyle m_ShadowStyle;
-  std::map<std::string, OBitmap*> m_Pictures;              // names compare case-sensitively
-  std::vector<std::unique_ptr<OBitmap>> m_OwnedPictures;   // loaded by the parser
-  std::vector<std::unique_ptr<AScrollString>> m_Lines;     // top to bottom
+  std::map<std::string, OBitmap*> m_Pictures;             // names compare case-sensitively
+  std::vector<std::unique_ptr<OBitmap>> m_OwnedPictures;  // loaded by the parser
+  // The first picture the parser loaded from each file (keyed by how it was
+  // read and the file as written): a file named again under another name
+  // shares its pixels instead of being read and decoded once more.
+  std::map<std::string, const OBitmap*> m_PicturesByFile;
+  std::vector<std::unique_ptr<AScrollString>> m_Lines;  // top to bottom
   bool m_Shadow = false;
   int m_ShadowOffsetX = 1;
   int m_ShadowOffsetY = 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/image/picture_budget.h"
 #include "tests/widgets/widgets_test_util.h"
 #include "tools/clp/clp_writer.h"
 #include "widgets/markup_pictures.h"
@@ -32,8 +33,8 @@ clp::Picture picture(int width, int height, uint32_t rgb) {
 }
 
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class Pictures : public WidgetsTest {
@@ -117,9 +118,9 @@ TEST_F(Pictures, ContainersGiveTheirFirstFrame) {
 }
 
 TEST_F(Pictures, WhatCannotBeReadIsARedSquare) {
-  for (const char* tag : {"<add_jpeg_p_missing.jpg>", "<add_clip_p_missing.clp>", "<add_jpeg_p_frames.clp>",
-                          "<add_clip_p_photo.jpg>", "<add_clip_p_empty.clp>", "<add_clip_p_no_first.clp>",
-                          "<add_jpeg_p_>", "<add_clip_p_>"}) {
+  for (const char* tag :
+       {"<add_jpeg_p_missing.jpg>", "<add_clip_p_missing.clp>", "<add_jpeg_p_frames.clp>", "<add_clip_p_photo.jpg>",
+        "<add_clip_p_empty.clp>", "<add_clip_p_no_first.clp>", "<add_jpeg_p_>", "<add_clip_p_>"}) {
     EXPECT_TRUE(IsRedSquare(Load(tag))) << tag;
   }
 }
@@ -129,17 +130,54 @@ TEST_F(Pictures, WhatCannotBeReadIsARedSquare) {
 // files elsewhere.
 TEST_F(Pictures, OnlyFilesBelowTheWorkingDirectoryAreRead) {
   const std::string here = std::filesystem::current_path().string();
-  for (const std::string& tag : std::vector<std::string>{"<add_jpeg_p_pipe.jpg>", "<add_jpeg_p_/dev/stdin>", "<add_clip_p_zero.clp>",
-                                "<add_jpeg_p_folder.jpg>", "<add_clip_p_" + here + "/frames.clp>",
-                                "<add_clip_p_\\" + here.substr(1) + "\\frames.clp>", "<add_clip_p_../frames.clp>",
-                                "<add_clip_p_sub/../frames.clp>", "<add_clip_p_sub\\..\\frames.clp>",
-                                "<add_clip_p_./sub/../../x/frames.clp>"}) {
+  for (const std::string& tag : std::vector<std::string>{
+           "<add_jpeg_p_pipe.jpg>", "<add_jpeg_p_/dev/stdin>", "<add_clip_p_zero.clp>", "<add_jpeg_p_folder.jpg>",
+           "<add_clip_p_" + here + "/frames.clp>", "<add_clip_p_\\" + here.substr(1) + "\\frames.clp>",
+           "<add_clip_p_../frames.clp>", "<add_clip_p_sub/../frames.clp>", "<add_clip_p_sub\\..\\frames.clp>",
+           "<add_clip_p_./sub/../../x/frames.clp>"}) {
     EXPECT_TRUE(IsRedSquare(Load(tag))) << tag;
   }
   EXPECT_TRUE(markup::picture_path_allowed("frames.clp"));
   EXPECT_TRUE(markup::picture_path_allowed("./sub/inner.clp"));
   EXPECT_FALSE(markup::picture_path_allowed("sub/..inner/../inner.clp"));
   EXPECT_FALSE(markup::picture_path_allowed(""));
+}
+
+// A help text may name one picture under any number of names: the file is
+// read once and every name shows the same pixels, so that the text costs
+// one picture's memory and one read however often it names it.
+TEST_F(Pictures, AFileNamedAgainIsReadOnce) {
+  const int64_t before = picture_budget::in_use();
+  text = make_text(200);
+  text->ParseMarkup("<add_jpeg_a_photo.jpg>", TextAlign::Left, false);
+  const int64_t one = picture_budget::in_use() - before;
+  ASSERT_GT(one, 0);
+  std::string markup;
+  for (int i = 0; i < 50; ++i) {
+    const std::string n = std::to_string(i);
+    markup.append("<add_jpeg_j").append(n).append("_photo.jpg><add_clip_c").append(n).append("_frames.clp>");
+  }
+  markup += "<add_jpeg_x_frames.clp>";
+  text = make_text(200);
+  text->ParseMarkup(markup, TextAlign::Left, false);
+  ASSERT_EQ(text->m_Pictures.size(), 101u);
+  const OBitmap* jpeg = text->m_Pictures.at("j0");
+  const OBitmap* clip = text->m_Pictures.at("c0");
+  for (int i = 1; i < 50; ++i) {
+    const std::string n = std::to_string(i);
+    const OBitmap* j = text->m_Pictures.at(std::string("j").append(n));
+    const OBitmap* c = text->m_Pictures.at(std::string("c").append(n));
+    EXPECT_EQ(j->Pixels(), jpeg->Pixels());
+    EXPECT_EQ(c->Pixels(), clip->Pixels());
+    EXPECT_EQ(j->Width(), 33);
+    EXPECT_EQ(get(*c, 3, 3), 0x00C000u);
+  }
+  EXPECT_TRUE(IsRedSquare(text->m_Pictures.at("x"))) << "a file read another way is read again, and fails as that";
+  // The container's frame is shared by the clip that was read, which went:
+  // only the JPEG's pixels and the container's frame stay counted.
+  EXPECT_LT(picture_budget::in_use() - before, 3 * one);
+  text.reset();
+  EXPECT_EQ(picture_budget::in_use(), before) << "the shared pixels go with the last name";
 }
 
 TEST_F(Pictures, NamesAndPrefixes) {
