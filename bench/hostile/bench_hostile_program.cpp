@@ -3,12 +3,13 @@
 // replaced (or every container and the help at once), given a script that
 // closes the intro, opens the help (so that its pictures are read) and asks
 // for the state. Each row gives the child's wall time from fork to its end
-// (the benchmark's time) and its peak resident memory ("peak_MB", the
-// highest of the row's runs), beside the unchanged data set's own figures
-// (the yardstick). The label says how the run ended: the exit code and the
-// screen the state line names, or "refused" when the program stopped before
-// it had a screen. Nothing is asserted: the figures are for a person to
-// weigh against the yardstick.
+// (the benchmark's time), its peak resident memory ("peak_MB", the highest
+// of the row's runs) and the processor time it took ("child_cpu_ms", which
+// other work on the machine sways less), beside the unchanged data set's
+// own figures (the yardstick). The label says how the run ended: the exit
+// code and the screen the state line names, or "refused" when the program
+// stopped before it had a screen. Nothing is asserted: the figures are for
+// a person to weigh against the yardstick.
 //
 // The peak is the child's own (wait4): a forked child's figure starts from
 // what this process holds at the fork, so no row keeps its files in memory
@@ -177,6 +178,7 @@ class DataFolder {
 
 struct Run {
   double seconds = 0;
+  double cpu_seconds = 0;  // user and system
   long peak_kb = 0;
   int exit_code = -1;
   std::string screen;  // of the state line; empty without one
@@ -211,6 +213,8 @@ Run run_program(const std::string& folder, const std::string& script) {
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peak_kb = usage.ru_maxrss;
+  for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+    run.cpu_seconds += static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   std::istringstream lines(read_file(out));
   for (std::string line; std::getline(lines, line);) {
@@ -248,14 +252,17 @@ void measure(benchmark::State& state, const std::function<void(Stock&)>& make) {
   // system before the first fork.
   ::malloc_trim(0);
   long peak_kb = 0;
+  double cpu_seconds = 0;
   Run last;
   for (auto _ : state) {
     const DataFolder folder(stock.files());
     last = run_program(folder.path(), script());
     state.SetIterationTime(last.seconds);
     peak_kb = std::max(peak_kb, last.peak_kb);
+    cpu_seconds += last.cpu_seconds;
   }
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
+  state.counters["child_cpu_ms"] = benchmark::Counter(cpu_seconds * 1000, benchmark::Counter::kAvgIterations);
   state.SetLabel("exit=" + std::to_string(last.exit_code) + " " +
                  (last.screen.empty() ? std::string("refused") : "screen=" + last.screen));
 }
