@@ -334,6 +334,9 @@ void register_rows() {
   register_row("keyed/save_at_cap_one_key_repeated",
                [](Stock& s) { s.keyed(kSave, hostile::repeated_key_text(kCap - 16)); });
   register_row("keyed/save_near_cap", [](Stock& s) { s.keyed(kSave, hostile::save_text("Ann", kCap - 512)); });
+  // The yardstick again: how far the machine's other work moved the
+  // figures while the rows ran.
+  register_row("yardstick/data_set_as_generated_again", [](Stock&) {});
 }
 
 const int registered = (register_rows(), 0);
