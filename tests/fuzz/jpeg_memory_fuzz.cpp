@@ -1,6 +1,8 @@
 // OBitmap::LoadJpegMemory on arbitrary bytes: true or false, never a crash,
 // a leak or a read outside the block, and a picture over the program's
-// limit always refused, within libFuzzer's memory and time limits.
+// limit always refused, within libFuzzer's memory and time limits. The
+// picture budget counts exactly the pixels the bitmap holds (a failed load
+// may keep a partial picture) and has them back once the bitmap is gone.
 
 #include <csetjmp>
 #include <cstddef>
@@ -8,6 +10,7 @@
 
 #include "engine/image/bitmap.h"
 #include "engine/image/jpeg.h"
+#include "engine/image/picture_budget.h"
 #include "engine/image/picture_limits.h"
 #include "tests/fuzz/fuzz_util.h"
 
@@ -54,10 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t pixels = declared_pixels(job, data, size);
   const bool over_limit = pixels > static_cast<uint64_t>(picture_limits::kMaxPixels);
   if (pixels > kMaxPixels && !over_limit) return 0;
-  // libFuzzer's input is an exact allocation: a read past the block is caught.
-  OBitmap bitmap;
-  const bool loaded = bitmap.LoadJpegMemory(data, size);
-  check(!loaded || bitmap.Pixels());
-  check(!(loaded && over_limit));
+  const int64_t budget_before = picture_budget::in_use();
+  {
+    // As a caller reading several files holds one Reading over them all.
+    const picture_budget::Reading reading;
+    // libFuzzer's input is an exact allocation: a read past the block is caught.
+    OBitmap bitmap;
+    const bool loaded = bitmap.LoadJpegMemory(data, size);
+    check(!loaded || bitmap.Pixels());
+    check(!(loaded && over_limit));
+    if (loaded) check(picture_limits::within(bitmap.Width(), bitmap.Height()));
+    const DibSection* section = bitmap.m_Data->m_Section;
+    int64_t charged = bitmap.m_Data->m_PlaneCharged;
+    if (section) {
+      check(!section->m_Bits || section->m_Charged > 0);
+      charged += section->m_Charged;
+    }
+    check(picture_budget::in_use() - budget_before == charged);
+  }
+  check(picture_budget::in_use() == budget_before);
   return 0;
 }
