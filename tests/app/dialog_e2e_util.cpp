@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/config/keyed_file.h"
 #include "generated/vorlix_keys.h"
@@ -41,6 +43,54 @@ void write_settings(const app_test::DataFolder& folder, const std::vector<Settin
     }
   }
   write_document(folder, "vorlix.cfg", document);
+}
+
+void write_board_save(const app_test::DataFolder& folder, int kind, int mode, const std::vector<SavedCube>& cubes,
+                      int final_count, const std::string& table) {
+  OConfig save;
+  const std::pair<const char*, int> counters[] = {{"Count", 12},
+                                                  {"FinalCount", final_count},
+                                                  {"GameMode", 0},
+                                                  {"MainMode", mode},
+                                                  {"NewCubes", 4},
+                                                  {"Rules", kind},
+                                                  {"Score", 0},
+                                                  {"currentColorDown", 1},
+                                                  {"currentColorLeft", 1},
+                                                  {"currentColorRigth", 1},
+                                                  {"currentColorUp", 1},
+                                                  {"m_ScoreCoeff", 10},
+                                                  {"maxcount", 12},
+                                                  {"maxcountforlevel", 12},
+                                                  {"nextColorDown", 1},
+                                                  {"nextColorLeft", 1},
+                                                  {"nextColorRigth", 1},
+                                                  {"nextColorUp", 1},
+                                                  {"pause", 0}};
+  for (const auto& [key, value] : counters) save.SetInt(std::string("Game.GameField.") + key, value);
+  save.SetDouble("Game.GameField.VV", 24);
+  for (int cell = 0; cell < 169; ++cell) {
+    const auto cube = std::find_if(cubes.begin(), cubes.end(), [cell](const SavedCube& c) { return c.cell == cell; });
+    save.SetInt("Game.GameField.Cube_" + std::to_string(cell), cube == cubes.end() ? 0 : cube->colour);
+  }
+  save.SetString("Game.CurrentGameReplay", "");
+  save.SetString("Game.OldGame", "");
+  save.SetInt("Game.Options.Autosave", 1);
+  save.SetInt("Game.Options.Level", 0);
+  save.SetInt("Game.Options.NewGameNeeded", 0);
+  save.SetInt("Game.Options.Score", 0);
+  save.SetString("Game.Scores.Table", table);
+  write_document(folder, save_file(kind, mode), save);
+}
+
+bool keep_log_as_finished_game(const app_test::DataFolder& folder) {
+  OConfig save;
+  if (!read_document(folder, save_file(0, 0), save)) return false;
+  const std::string log = save.GetString("Game.CurrentGameReplay", "");
+  if (log.empty()) return false;
+  save.SetString("Game.OldGame", log);
+  write_document(folder, save_file(0, 0), save);
+  return true;
 }
 
 void write_document(const app_test::DataFolder& folder, const std::string& relative, OConfig& document) {

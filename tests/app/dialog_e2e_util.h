@@ -60,6 +60,22 @@ bool read_document(const app_test::DataFolder& folder, const std::string& relati
 // "save/Vorlix_<kind>_<mode>.sav".
 std::string save_file(int kind, int mode);
 
+// A cube of a board save: its cell (row * 13 + column) and colour.
+struct SavedCube {
+  int cell;
+  int colour;
+};
+
+// The save of a kind and mode whose board holds `cubes`, every side
+// offering colour 1, `final_count` misses left (negative: no count), no
+// game log and `table` as its Top-10 text.
+void write_board_save(const app_test::DataFolder& folder, int kind, int mode, const std::vector<SavedCube>& cubes,
+                      int final_count, const std::string& table = "");
+
+// Makes the game log of the Unicolor Strategy save its finished game, the
+// one the menu's "Replay" plays; false when the save holds no log.
+bool keep_log_as_finished_game(const app_test::DataFolder& folder);
+
 // vorlix-headless in the folder, the script on its input, shots under
 // <folder>/shots; with the synthetic font unless `real_font`.
 app_test::RunResult run(const app_test::DataFolder& folder, const std::string& script,

@@ -49,30 +49,9 @@ std::string screen_of(const RunResult& r, const std::string& label) { return fie
 // bottom row's corner stays: the launch scores and the game goes on.
 void write_one_launch_save(const DataFolder& folder, int kind, int mode, const std::string& table,
                            bool keep_one = false) {
-  OConfig save;
-  const struct {
-    const char* key;
-    int value;
-  } counters[] = {{"Count", 12},           {"FinalCount", -10},      {"GameMode", 0},       {"MainMode", mode},
-                  {"NewCubes", 4},         {"Rules", kind},          {"Score", 0},          {"currentColorDown", 1},
-                  {"currentColorLeft", 1}, {"currentColorRigth", 1}, {"currentColorUp", 1}, {"m_ScoreCoeff", 10},
-                  {"maxcount", 12},        {"maxcountforlevel", 12}, {"nextColorDown", 1},  {"nextColorLeft", 1},
-                  {"nextColorRigth", 1},   {"nextColorUp", 1},       {"pause", 0}};
-  for (const auto& c : counters) save.SetInt(std::string("Game.GameField.") + c.key, c.value);
-  save.SetDouble("Game.GameField.VV", 24);
-  for (int cell = 0; cell < 169; ++cell) {
-    const bool cube = cell == 1 * 13 + 6 || cell == 2 * 13 + 6 || cell == 3 * 13 + 6;
-    const bool kept = keep_one && cell == 11 * 13 + 1;
-    save.SetInt("Game.GameField.Cube_" + std::to_string(cell), cube ? 1 : kept ? 2 : 0);
-  }
-  save.SetString("Game.CurrentGameReplay", "");
-  save.SetString("Game.OldGame", "");
-  save.SetInt("Game.Options.Autosave", 1);
-  save.SetInt("Game.Options.Level", 0);
-  save.SetInt("Game.Options.NewGameNeeded", 0);
-  save.SetInt("Game.Options.Score", 0);
-  save.SetString("Game.Scores.Table", table);
-  dialog_e2e::write_document(folder, dialog_e2e::save_file(kind, mode), save);
+  std::vector<dialog_e2e::SavedCube> cubes = {{1 * 13 + 6, 1}, {2 * 13 + 6, 1}, {3 * 13 + 6, 1}};
+  if (keep_one) cubes.push_back({11 * 13 + 1, 2});
+  dialog_e2e::write_board_save(folder, kind, mode, cubes, -10, table);
 }
 
 std::string stored_table(const DataFolder& folder, int kind, int mode) {

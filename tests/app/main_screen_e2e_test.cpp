@@ -60,55 +60,24 @@ std::string a_few_launches() {
 
 // --- saves ------------------------------------------------------------------------
 
-// The save of a kind and mode holding cubes of colour 1 at `cells`, every
-// side offering colour 1, `final_count` misses left (negative: no count).
-void write_board_save(const DataFolder& folder, int kind, int mode, const std::vector<int>& cells, int final_count) {
-  OConfig save;
-  const std::pair<const char*, int> counters[] = {
-      {"Count", 12},           {"FinalCount", final_count}, {"GameMode", 0},         {"MainMode", mode},
-      {"NewCubes", 4},         {"Rules", kind},             {"Score", 0},            {"currentColorDown", 1},
-      {"currentColorLeft", 1}, {"currentColorRigth", 1},    {"currentColorUp", 1},   {"m_ScoreCoeff", 10},
-      {"maxcount", 12},        {"maxcountforlevel", 12},    {"nextColorDown", 1},    {"nextColorLeft", 1},
-      {"nextColorRigth", 1},   {"nextColorUp", 1},          {"pause", 0}};
-  for (const auto& [key, value] : counters) save.SetInt(std::string("Game.GameField.") + key, value);
-  save.SetDouble("Game.GameField.VV", 24);
-  for (int cell = 0; cell < 169; ++cell) {
-    const bool cube = std::find(cells.begin(), cells.end(), cell) != cells.end();
-    save.SetInt("Game.GameField.Cube_" + std::to_string(cell), cube ? 1 : 0);
-  }
-  save.SetString("Game.CurrentGameReplay", "");
-  save.SetString("Game.OldGame", "");
-  save.SetInt("Game.Options.Autosave", 1);
-  save.SetInt("Game.Options.Level", 0);
-  save.SetInt("Game.Options.NewGameNeeded", 0);
-  save.SetInt("Game.Options.Score", 0);
-  save.SetString("Game.Scores.Table", "");
-  dialog_e2e::write_document(folder, dialog_e2e::save_file(kind, mode), save);
-}
-
 constexpr int cell(int row, int column) { return row * 13 + column; }
 
 // Three cubes in column 6: a launch from the bottom edge's position 6 makes
 // a group of four and clears the board.
 void one_launch_from_empty(const DataFolder& folder) {
-  write_board_save(folder, 0, 0, {cell(1, 6), cell(2, 6), cell(3, 6)}, -10);
+  dialog_e2e::write_board_save(folder, 0, 0, {{cell(1, 6), 1}, {cell(2, 6), 1}, {cell(3, 6), 1}}, -10);
 }
 
 // A Shootout game down to one colour: the misses warnings show.
 void shootout_of_one_colour(const DataFolder& folder) {
-  write_board_save(folder, 0, 3, {cell(4, 4), cell(6, 8), cell(9, 3)}, 5);
+  dialog_e2e::write_board_save(folder, 0, 3, {{cell(4, 4), 1}, {cell(6, 8), 1}, {cell(9, 3), 1}}, 5);
 }
 
 // A game of a few launches, kept as the finished game that the menu's
 // "Replay" plays.
 void a_finished_game(const DataFolder& folder) {
   ASSERT_EQ(dialog_e2e::run(folder, skip_intro() + a_few_launches()).exit_code, 0);
-  OConfig save;
-  ASSERT_TRUE(dialog_e2e::read_document(folder, dialog_e2e::save_file(0, 0), save));
-  const std::string log = save.GetString("Game.CurrentGameReplay", "");
-  ASSERT_FALSE(log.empty());
-  save.SetString("Game.OldGame", log);
-  dialog_e2e::write_document(folder, dialog_e2e::save_file(0, 0), save);
+  ASSERT_TRUE(dialog_e2e::keep_log_as_finished_game(folder));
 }
 
 // --- the scenes -------------------------------------------------------------------
@@ -152,8 +121,7 @@ std::vector<Scene> scenes() {
       {"replay",
        {},
        a_finished_game,
-       skip_intro() + menus_e2e::open_menu() + menus_e2e::click_text(menu::kReplay.x, menu::kReplay.y) +
-           "wait 500\n",
+       skip_intro() + menus_e2e::open_menu() + menus_e2e::click_text(menu::kReplay.x, menu::kReplay.y) + "wait 500\n",
        {{"screen", "main"}, {"replay", "1"}},
        {}},
       {"full_screen", {}, nullptr, skip_intro() + "key F4\n", {{"screen", "main"}}, {{"fullscreen", "1"}}},

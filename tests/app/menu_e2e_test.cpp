@@ -57,12 +57,7 @@ TEST(MenuEndToEnd, EachEntryOpensItsScreenAndClosingItReturnsToTheMainScreen) {
 TEST(MenuEndToEnd, ReplayShowsForAFinishedGameAndReplayAndDemoStartOnTheGame) {
   DataFolder folder;
   ASSERT_EQ(dialog_e2e::run(folder, dialog_e2e::skip_intro() + "wait 300\n").exit_code, 0);
-  OConfig save;
-  ASSERT_TRUE(dialog_e2e::read_document(folder, dialog_e2e::save_file(0, 0), save));
-  const std::string log = save.GetString("Game.CurrentGameReplay", "");
-  ASSERT_FALSE(log.empty());
-  save.SetString("Game.OldGame", log);
-  dialog_e2e::write_document(folder, dialog_e2e::save_file(0, 0), save);
+  ASSERT_TRUE(dialog_e2e::keep_log_as_finished_game(folder));
 
   const RunResult r = dialog_e2e::run(
       folder, dialog_e2e::skip_intro() + menus_e2e::open_menu() + dialog_e2e::settled_shot("menu_replay") +
