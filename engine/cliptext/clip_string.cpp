@@ -36,8 +36,6 @@ int sparkles_per_letter(size_t letters) {
   return 1;
 }
 
-bool is_empty_clip(const OClip& clip) { return !clip.HasFrames() && !clip.HasAnimations(); }
-
 bool is_blank_or_newline(char c) { return c == ' ' || c == '\n'; }
 
 }  // namespace
@@ -115,7 +113,7 @@ OClip* AClipString::MakeLetter(char c, int index, int home_x, int z) {
   // A letter borrows the font's glyphs and copies only those it shows.
   auto* letter = new OClip(nullptr);
   letter->CopySharingAnimations(m_Font);
-  if (is_empty_clip(*letter)) {
+  if (letter->IsEmpty()) {
     delete letter;
     return nullptr;
   }
@@ -283,7 +281,7 @@ void AClipString::Press() {
 }
 
 void AClipString::ThrowSparkles(const OClip& letter, int count) {
-  if (!m_Owner || !m_Sparkle || is_empty_clip(*m_Sparkle)) return;
+  if (!m_Owner || !m_Sparkle || m_Sparkle->IsEmpty()) return;
   const int frames = clip_anim::frame_count(*m_Sparkle, kSparkleAnimation);
   for (int k = 0; k < count; ++k) {
     auto* star = new AStar;

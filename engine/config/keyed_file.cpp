@@ -50,7 +50,7 @@ bool decode_keyed_file(std::span<const uint8_t> file, std::string& text, std::st
 
 // A file the reader would refuse is not written: the old one stays.
 bool WriteKeyedFile(std::string_view path, std::string_view text, std::string_view key) {
-  if (config::keyed_file_bytes(text.size()) > config::kMaxKeyedFileBytes) return false;
+  if (!config::fits_keyed_file(text.size())) return false;
   return plat::replace_file(path, config::encode_keyed_file(text, key));
 }
 

@@ -41,6 +41,8 @@ inline constexpr uint64_t kMaxKeyedFileBytes = uint64_t{512} << 10;
 
 // The size of the keyed file of a text of n bytes.
 constexpr uint64_t keyed_file_bytes(uint64_t n) { return n - n % 8 + 8 + 4; }
+// Whether the keyed file of a text of n bytes is one the reader takes.
+constexpr bool fits_keyed_file(uint64_t n) { return keyed_file_bytes(n) <= kMaxKeyedFileBytes; }
 
 // The same container in memory, for the data-set builder and the tests.
 std::vector<uint8_t> encode_keyed_file(std::string_view text, std::string_view key);

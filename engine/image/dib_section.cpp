@@ -24,8 +24,7 @@ bool DibSection::Create(int width, int height) {
   m_Charged = 0;
   if (!plat::screen_dc_available()) return false;
   if (width > 0 && height > 0) {
-    const int64_t bytes = (int64_t{height} + 1) * plat::dib_stride(width);
-    if (!picture_budget::charge(bytes, &m_Charged)) return false;
+    if (!picture_budget::charge(plat::dib_bytes(width, height), &m_Charged)) return false;
   }
   try {
     m_Dib = plat::create_dib_24(width, height);

@@ -188,12 +188,12 @@ bool run(OBitmap& bitmap, LoadJob& job, FILE* file, const uint8_t* block, size_t
     JpegMemorySource(&info, block, size);
   jpeg_read_header(&info, TRUE);
   // The size comes from the frame header, before the library has
-  // allocated anything for the picture.
-  // So is the room the picture needs in the picture budget, before the
-  // decoder has spent time and memory on a picture that cannot be kept.
+  // allocated anything for the picture, and so does the room the picture
+  // needs in the picture budget: a picture that cannot be kept costs the
+  // decoder neither time nor memory.
   const bool fits = picture_limits::within(info.image_width, info.image_height) &&
                     (in_place(bitmap, info.image_width, info.image_height) ||
-                     picture_budget::has_room((int64_t{info.image_height} + 1) * plat::dib_stride(info.image_width)));
+                     picture_budget::has_room(plat::dib_bytes(info.image_width, info.image_height)));
   if (!fits) {
     jpeg_destroy_decompress(&info);
     return false;

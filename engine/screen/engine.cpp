@@ -91,6 +91,11 @@ void OEngine::AddClip(OClip* clip) {
   m_Clips.push_back(clip);
 }
 
+void OEngine::AddClipOrDelete(OClip* clip) {
+  OEngine::AddClip(clip);
+  if (clip != nullptr && clip->m_Screen != this) delete clip;
+}
+
 void OEngine::AddControl(OClipControl* control) {
   if (is_empty_clip(control)) return;
   control->m_Screen = this;

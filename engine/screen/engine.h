@@ -34,6 +34,10 @@ class OEngine {
   virtual void RemoveControl(OClipControl* control, bool del);
   virtual void PurgeDeadClips(bool del);
   virtual void AddClip(OClip* clip);
+  // OEngine::AddClip for a clip nobody else keeps (a sparkle): one the
+  // screen does not take, as it takes no clip without a picture, is
+  // deleted at once instead of being left with nobody.
+  void AddClipOrDelete(OClip* clip);
   virtual void AddControl(OClipControl* control);
   virtual void Tick(int elapsed);
   // Points are window client pixels; the screen hands them on to its

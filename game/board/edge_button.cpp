@@ -70,12 +70,7 @@ void AMyButton::ThrowSparkle() {
   star->m_Y = static_cast<int>(dy + m_Y - star->m_Height / 2);
   star->m_Z = kSparkleDepth;
   star->SetFrame(plat::random_below(clip_anim::frame_count(*star, m_ColourIndex)), m_ColourIndex);
-  // The screen does not take a sparkle of an empty picture.
-  if (star->IsEmpty()) {
-    delete star;
-    return;
-  }
-  m_Screen->OEngine::AddClip(star);
+  m_Screen->AddClipOrDelete(star);
 }
 
 bool AMyButton::OnMouseMove(int x, int y, bool held) {

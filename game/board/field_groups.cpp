@@ -77,13 +77,9 @@ void AGameField::ThrowSparkles(const ACube& cube, int count, int fade_step, bool
       star->m_VY = sparkle_velocity(r2, r4);
     }
     star->SetFrame(plat::random_below(clip_anim::frame_count(*star, cube.m_Colour - 1)), cube.m_Colour - 1);
-    // The screen does not take a sparkle of an empty picture; the draws
-    // above are made all the same, so play goes on as it would.
-    if (star->IsEmpty()) {
-      delete star;
-      continue;
-    }
-    m_Screen->OEngine::AddClip(star);
+    // A sparkle of an empty picture goes at once; the draws above are made
+    // all the same, so play goes on as it would.
+    m_Screen->AddClipOrDelete(star);
   }
 }
 

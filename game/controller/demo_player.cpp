@@ -172,12 +172,7 @@ void AVorlixGame::ThrowLaunchSparkles(const AMyButton& button, int colour) {
     star->m_Z = kSparkleDepth;
     const int animation = colour - 1;
     star->SetFrame(plat::random_below(clip_anim::frame_count(*star, animation)), animation);
-    // The screen does not take a sparkle of an empty picture.
-    if (star->IsEmpty()) {
-      delete star;
-      continue;
-    }
-    m_Screen->OEngine::AddClip(star);
+    m_Screen->AddClipOrDelete(star);
   }
 }
 

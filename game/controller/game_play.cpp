@@ -89,12 +89,7 @@ void AVorlixGame::RemoveEdgeButton(const EdgeLaunch& launch) {
   const int p = launch.Position();
   if (!list || p < 1 || static_cast<size_t>(p) > list->size()) return;
   AMyButton*& slot = (*list)[static_cast<size_t>(p - 1)];
-  if (!slot) return;
-  // One the screen never took (an empty picture) is deleted all the same.
-  const bool taken = slot->m_Screen == m_Screen;
-  m_Screen->RemoveControl(slot, true);
-  if (!taken) delete slot;
-  slot = nullptr;
+  if (slot) DropEdgeButton(slot);
 }
 
 // The board's popups leave with any click.

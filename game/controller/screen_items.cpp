@@ -68,18 +68,6 @@ OClip* load_border(std::vector<OClip*>& clips, const char* pattern, int colour_i
   plat::exit_process(kMissingFileExitCode);
 }
 
-// An edge button of an empty picture stays in its slot (the demo and the
-// replay still find it) but the screen never took it: it is the game's to
-// delete.
-void drop_edge_button(OEngine& screen, AMyButton*& slot) {
-  if (slot->m_Screen == &screen) {
-    screen.RemoveControl(slot, true);
-  } else {
-    delete slot;
-  }
-  slot = nullptr;
-}
-
 void delete_text(AClipString*& text) {
   delete text;
   text = nullptr;
@@ -268,6 +256,15 @@ OClip* AVorlixGame::AddPreview(int colour) {
   return preview;
 }
 
+void AVorlixGame::DropEdgeButton(AMyButton*& slot) {
+  if (slot->m_Screen == m_Screen) {
+    m_Screen->RemoveControl(slot, true);
+  } else {
+    delete slot;
+  }
+  slot = nullptr;
+}
+
 void AVorlixGame::RemoveEdgeButtons() {
   while (!m_PreviewCubes.empty()) {
     m_Screen->RemoveClip(m_PreviewCubes.back(), true);
@@ -275,7 +272,7 @@ void AVorlixGame::RemoveEdgeButtons() {
   }
   for (auto* list : {&m_LeftButtons, &m_RightButtons, &m_UpButtons, &m_DownButtons}) {
     for (auto slot = list->rbegin(); slot != list->rend(); ++slot) {
-      if (*slot) drop_edge_button(*m_Screen, *slot);
+      if (*slot) DropEdgeButton(*slot);
     }
   }
   EdgeButtonsBuilt = 0;

@@ -143,6 +143,10 @@ class AVorlixGame : public AVorlixWnd {
   OClip* AddPreview(int colour);
   void ThrowLaunchSparkles(const AMyButton& button, int colour);
   void RemoveEdgeButton(const EdgeLaunch& launch);
+  // Takes the button off the screen and deletes it, also one the screen
+  // never took (an empty picture: it stays in its slot, where the demo and
+  // the replay still find it, but is the game's to delete); the slot empties.
+  void DropEdgeButton(AMyButton*& slot);
   bool KeepsPlayersSnapshot() const;
   int SnapshotScore();
   void DropDemoOrReplay();

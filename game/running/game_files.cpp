@@ -39,10 +39,6 @@ std::string skin_key(size_t index) { return "Game.Options.Skin_" + std::to_strin
 
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }
 
-bool fits_a_keyed_file(const std::string& text) {
-  return config::keyed_file_bytes(text.size()) <= config::kMaxKeyedFileBytes;
-}
-
 void erase_keys_from(OConfig& document, std::string_view prefix) {
   auto it = document.m_Values.lower_bound(prefix);
   while (it != document.m_Values.end() && it->first.starts_with(prefix)) it = document.m_Values.erase(it);
@@ -93,11 +89,11 @@ void AGameWnd::WriteSaveFiles(int score) {
   std::string text = m_GameConfig.ToText();
   // The reader refuses a file past the cap, and with it the Top-10 tables:
   // the games go first. A table that alone is too large keeps the old file.
-  if (!fits_a_keyed_file(text)) {
+  if (!config::fits_keyed_file(text.size())) {
     erase_keys_from(m_GameConfig, kOldGameKey);
     text = m_GameConfig.ToText();
   }
-  if (!fits_a_keyed_file(text)) {
+  if (!config::fits_keyed_file(text.size())) {
     for (const char* key : kRunningGameKeys) erase_keys_from(m_GameConfig, key);
     m_GameConfig.SetInt(kNewGameKey, 1);
     text = m_GameConfig.ToText();

@@ -8,7 +8,7 @@ std::unique_ptr<DibMemory> allocate_dib_24(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   const int64_t stride = dib_stride(width);
   const int64_t rows = int64_t{height} + 1;
-  const int64_t size = rows * stride;
+  const int64_t size = dib_bytes(width, height);
   if (size > kMaxDibBytes) return nullptr;
   auto dib = std::make_unique<DibMemory>();
   // Zeroed by calloc: a large block comes fresh from the system, already

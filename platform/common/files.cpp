@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/common/ascii.h"
+
 namespace plat {
 
 namespace {
@@ -24,14 +26,8 @@ bool entry_exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-char fold_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// ASCII only: the game's own names are ASCII, and folding bytes of UTF-8
-// names by a locale could merge names that differ.
-bool equal_folded(std::string_view a, std::string_view b) {
-  const auto same = [](char x, char y) { return fold_upper(x) == fold_upper(y); };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
-}
+using detail::equal_folded;
+using detail::fold_upper;
 
 std::string folded(std::string_view name) {
   std::string out(name);

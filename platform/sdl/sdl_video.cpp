@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/common/ascii.h"
 #include "platform/common/queue.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_window.h"
@@ -46,15 +46,7 @@ void set_environment() {
   if (wayland != nullptr && *wayland != '\0') setenv("SDL_VIDEODRIVER", "x11", 0);
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
+using plat::detail::equal_folded;
 
 // SDL_VIDEODRIVER holds one driver's name or a comma-separated list.
 bool driver_named(std::string_view driver) {
@@ -63,7 +55,7 @@ bool driver_named(std::string_view driver) {
   std::string_view names = hint;
   while (!names.empty()) {
     const size_t comma = names.find(',');
-    if (same_name(names.substr(0, comma), driver)) return true;
+    if (equal_folded(names.substr(0, comma), driver)) return true;
     if (comma == std::string_view::npos) break;
     names.remove_prefix(comma + 1);
   }
@@ -76,7 +68,7 @@ bool driver_named(std::string_view driver) {
 bool unseen_driver_refused() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr) return false;
-  if (!same_name(driver, "offscreen") && !same_name(driver, "dummy")) return false;
+  if (!equal_folded(driver, "offscreen") && !equal_folded(driver, "dummy")) return false;
   if (driver_named(driver)) return false;
   std::fprintf(stderr, "No display to show the window on (SDL found only its \"%s\" video driver).\n", driver);
   return true;
@@ -98,7 +90,7 @@ bool ensure_video() {
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && same_name(driver, "x11")) use_server_pointer();
+  if (driver != nullptr && equal_folded(driver, "x11")) use_server_pointer();
   const uint32_t type = SDL_RegisterEvents(1);
   g_wake_event.store(type == static_cast<uint32_t>(-1) ? 0 : type);
   g_video_up.store(true);

@@ -176,7 +176,6 @@ bool x11_geometry(SDL_Window* /*window*/, Rect& /*out*/) { return false; }
 
 bool x11_query_pointer(SDL_Window* /*window*/, Point& /*desktop*/, bool& /*left_held*/) { return false; }
 
-
 bool x11_read_pixels(SDL_Window* /*window*/, int& /*width*/, int& /*height*/, std::vector<uint32_t>& /*rgb*/) {
   return false;
 }

@@ -35,6 +35,9 @@ constexpr int64_t kMaxDibBytes = (int64_t{1} << 31) - 1;
 constexpr size_t kDibGuardBytes = 16;
 
 constexpr int64_t dib_stride(int64_t width) { return ((width * 24 + 31) & ~int64_t{31}) / 8; }
+// The pixel memory of a width x height section: its rows and the spare
+// row, guard bytes not counted.
+constexpr int64_t dib_bytes(int64_t width, int64_t height) { return (height + 1) * dib_stride(width); }
 
 // Zeroed memory for a width x height section, or nullptr when the size is not
 // positive or too large. Common to both backends.
