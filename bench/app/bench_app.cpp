@@ -26,6 +26,7 @@
 #include "app/main_wnd.h"
 #include "app/screen_request.h"
 #include "bench/support/bench_timing.h"
+#include "bench/support/data_folder.h"
 #include "engine/audio/players.h"
 #include "engine/cliptext/clip_fonts.h"
 #include "game/board/board_types.h"
@@ -41,32 +42,11 @@ namespace fs = std::filesystem;
 namespace hl = plat::headless;
 using Clock = std::chrono::steady_clock;
 
-// A fresh working folder with links to the data set, for the process's
-// life.
-class DataFolder {
- public:
-  DataFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vorlix-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    for (const char* part : {"clp", "wav", "music", "help.dat"})
-      fs::create_symlink(fs::path(VORLIX_DATA_DIR) / part, fs::path(path_) / part);
-    fs::current_path(path_);
-  }
-  ~DataFolder() {
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(path_, ignored);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-
- private:
-  std::string path_;
-};
-
-DataFolder& folder() {
-  static DataFolder data;
+// The working folder, on the data set, for the process's life.
+const bench_data::DataFolder& folder() {
+  static const bench_data::DataFolder data;
+  static const bool entered = (fs::current_path(data.path()), true);
+  (void)entered;
   return data;
 }
 

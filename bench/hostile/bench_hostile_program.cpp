@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
+#include "bench/support/data_folder.h"
 #include "engine/clip/clip.h"
 #include "engine/config/keyed_file.h"
 #include "generated/vorlix_keys.h"
@@ -55,15 +57,6 @@ constexpr unsigned kChildSeconds = 60;
 constexpr size_t kCap = config::kMaxKeyedFileBytes;
 // The cap the keyed file once had: the size of the rows past the cap.
 constexpr off_t kOldCap = off_t{64} << 20;
-
-std::string make_temp_folder(const char* prefix) {
-  std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::abort();
-  }
-  return pattern;
-}
 
 void write_file(const fs::path& path, const void* data, size_t size) {
   std::ofstream out(path, std::ios::binary);
@@ -89,7 +82,7 @@ struct Planted {
 // The files a row made, in a folder of their own that goes with the row.
 class Stock {
  public:
-  Stock() : path_(make_temp_folder("vorlix-bench-stock-")) {}
+  Stock() : path_(bench_data::make_temp_folder("vorlix-bench-stock-")) {}
   ~Stock() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
@@ -140,41 +133,19 @@ class Stock {
   std::vector<Planted> files_;
 };
 
-// A fresh working folder on the data set: clp/ a real folder of links to
-// the data set's containers (so that any of them can be replaced), the
-// rest links; removed with everything in it.
-class DataFolder {
- public:
-  explicit DataFolder(const std::vector<Planted>& planted) : path_(make_temp_folder("vorlix-bench-run-")) {
-    const fs::path data = VORLIX_DATA_DIR;
-    const fs::path here = path_;
-    for (const char* part : {"wav", "music", "help.dat"}) fs::create_symlink(data / part, here / part);
-    fs::create_directory(here / "clp");
-    for (const auto& entry : fs::directory_iterator(data / "clp"))
-      fs::create_symlink(entry.path(), here / "clp" / entry.path().filename());
-    for (const Planted& p : planted) {
-      const fs::path target = here / p.relative;
-      fs::remove(target);
-      fs::create_directories(target.parent_path());
-      if (p.copy) {
-        fs::copy_file(p.made, target);
-      } else {
-        fs::create_hard_link(p.made, target);
-      }
+// The row's files put into a fresh data folder.
+void plant(const bench_data::DataFolder& folder, const std::vector<Planted>& planted) {
+  for (const Planted& p : planted) {
+    const fs::path target = fs::path(folder.path()) / p.relative;
+    fs::remove(target);
+    fs::create_directories(target.parent_path());
+    if (p.copy) {
+      fs::copy_file(p.made, target);
+    } else {
+      fs::create_hard_link(p.made, target);
     }
   }
-  ~DataFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+}
 
 struct Run {
   double seconds = 0;
@@ -211,7 +182,7 @@ Run run_program(const std::string& folder, const std::string& script) {
   struct rusage usage {};
   while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.seconds = bench_timing::seconds_since(start);
   run.peak_kb = usage.ru_maxrss;
   for (const timeval& t : {usage.ru_utime, usage.ru_stime})
     run.cpu_seconds += static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
@@ -255,7 +226,8 @@ void measure(benchmark::State& state, const std::function<void(Stock&)>& make) {
   double cpu_seconds = 0;
   Run last;
   for (auto _ : state) {
-    const DataFolder folder(stock.files());
+    const bench_data::DataFolder folder("vorlix-bench-run-");
+    plant(folder, stock.files());
     last = run_program(folder.path(), script());
     state.SetIterationTime(last.seconds);
     peak_kb = std::max(peak_kb, last.peak_kb);
