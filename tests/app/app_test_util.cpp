@@ -172,4 +172,13 @@ std::string line_starting(const RunResult& result, const std::string& prefix) {
   return "";
 }
 
+std::string line_field(const RunResult& result, const std::string& line, const std::string& key,
+                       const std::string& missing) {
+  const std::string text = line_starting(result, line + " ");
+  const size_t at = text.find(" " + key + "=");
+  if (at == std::string::npos) return missing;
+  const size_t from = at + key.size() + 2;
+  return text.substr(from, text.find(' ', from) - from);
+}
+
 }  // namespace app_test

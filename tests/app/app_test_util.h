@@ -59,4 +59,9 @@ std::string read_bytes(const std::string& path);
 // The line that starts with `prefix`, or "" when there is none.
 std::string line_starting(const RunResult& result, const std::string& prefix);
 
+// The value of `key` ("key=value") on the line that starts with `line` and a
+// blank (e.g. "state s"), or `missing` when there is no such line or key.
+std::string line_field(const RunResult& result, const std::string& line, const std::string& key,
+                       const std::string& missing = "");
+
 }  // namespace app_test

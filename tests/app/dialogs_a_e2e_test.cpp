@@ -33,11 +33,7 @@ const std::string kLaunchBottom6 = "click 301 580\n";
 const std::string kPause = "wait 1500\n";
 
 std::string field_of(const RunResult& r, const std::string& label, const std::string& key) {
-  const std::string line = line_starting(r, "state " + label + " ");
-  const size_t at = line.find(" " + key + "=");
-  if (at == std::string::npos) return "";
-  const size_t from = at + key.size() + 2;
-  return line.substr(from, line.find(' ', from) - from);
+  return app_test::line_field(r, "state " + label, key);
 }
 
 std::string screen_of(const RunResult& r, const std::string& label) { return field_of(r, label, "screen"); }

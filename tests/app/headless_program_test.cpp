@@ -40,11 +40,7 @@ std::string screen_of(const RunResult& r, const std::string& label) {
 }
 
 std::string field_of(const RunResult& r, const std::string& what, const std::string& label, const std::string& key) {
-  const std::string line = line_starting(r, what + " " + label + " ");
-  const size_t at = line.find(" " + key + "=");
-  if (at == std::string::npos) return "";
-  const size_t from = at + key.size() + 2;
-  return line.substr(from, line.find(' ', from) - from);
+  return app_test::line_field(r, what + " " + label, key);
 }
 
 int int_field(const RunResult& r, const std::string& label, const std::string& key) {

@@ -26,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using app_test::DataFolder;
-using app_test::line_starting;
 using app_test::run_headless;
 using app_test::RunResult;
 
@@ -35,13 +34,7 @@ constexpr const char* kReinstall = "message-box \"\" \"Error: some files was not
 // The intro closed by a click, a moment of play, the state, and the end.
 constexpr const char* kScript = "click 10 100\nwait 300\nstate s\n";
 
-std::string field_of(const RunResult& r, const std::string& key) {
-  const std::string line = line_starting(r, "state s ");
-  const size_t at = line.find(" " + key + "=");
-  if (at == std::string::npos) return "";
-  const size_t from = at + key.size() + 2;
-  return line.substr(from, line.find(' ', from) - from);
-}
+std::string field_of(const RunResult& r, const std::string& key) { return app_test::line_field(r, "state s", key); }
 
 // The document a keyed file holds as the program reads it; nullopt-like
 // empty map with ok false when it cannot be read.

@@ -140,12 +140,9 @@ std::vector<Scene> scenes() {
   return out;
 }
 
+// A key the line lacks fails even where the value expected is empty.
 std::string field_of(const RunResult& r, const std::string& line, const std::string& key) {
-  const std::string text = app_test::line_starting(r, line + " ");
-  const size_t at = text.find(" " + key + "=");
-  if (at == std::string::npos) return "<none>";
-  const size_t from = at + key.size() + 2;
-  return text.substr(from, text.find(' ', from) - from);
+  return app_test::line_field(r, line, key, "<none>");
 }
 
 class MainScreenGolden : public ::testing::TestWithParam<Scene> {};

@@ -87,11 +87,7 @@ inline std::string state(const std::string& label) { return "state " + label + "
 
 // A field of a "state" or "window" line of the run, or "".
 inline std::string field(const app_test::RunResult& r, const std::string& label, const std::string& key) {
-  const std::string line = app_test::line_starting(r, "state " + label + " ");
-  const size_t at = line.find(" " + key + "=");
-  if (at == std::string::npos) return "";
-  const size_t from = at + key.size() + 2;
-  return line.substr(from, line.find(' ', from) - from);
+  return app_test::line_field(r, "state " + label, key);
 }
 
 }  // namespace menus_e2e
