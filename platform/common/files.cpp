@@ -128,11 +128,11 @@ int open_flags(const char* mode) {
 // once: the open does not wait for a writer (O_NONBLOCK), fstat tells what
 // was opened, and only then does the descriptor block as usual. An open
 // for writing truncates only what turns out to be a regular file, since
-// truncation means nothing to the others.
-int open_regular(const std::string& native, int flags) {
+// truncation means nothing to the others. `st` tells of the file opened.
+int open_regular(const std::string& native, int flags, struct stat& st) {
   const int fd = ::open(native.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
-  struct stat st = {};
+  st = {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
@@ -157,7 +157,8 @@ std::string native_path(std::string_view path) {
 }
 
 FILE* open_file(std::string_view path, const char* mode) {
-  const int fd = open_regular(native_path(path), open_flags(mode));
+  struct stat st;
+  const int fd = open_regular(native_path(path), open_flags(mode), st);
   if (fd < 0) return nullptr;
   FILE* file = ::fdopen(fd, mode);
   if (!file) ::close(fd);
@@ -263,14 +264,14 @@ MappedFile::~MappedFile() { close(); }
 
 bool MappedFile::open(std::string_view path) {
   close();
-  const int fd = open_regular(native_path(path), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   struct stat st;
+  const int fd = open_regular(native_path(path), O_RDONLY | O_CLOEXEC, st);
+  if (fd < 0) return false;
   void* data = MAP_FAILED;
   uint64_t size = 0;
   // Empty files cannot be mapped (mmap of length 0 fails); a size beyond
   // the address space is refused before mmap.
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+  if (st.st_size > 0) {
     size = static_cast<uint64_t>(st.st_size);
     if (size <= SIZE_MAX) data = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
   }
