@@ -321,11 +321,19 @@ bool load_container(OClip& clip, std::span<const uint8_t> file, const LoadLimits
   // fails the load like damage does; what was placed so far stays, as after
   // any failure.
   const picture_budget::Reading reading;
+  bool loaded = false;
   try {
-    return ContainerReader(clip, file, limits).run();
+    loaded = ContainerReader(clip, file, limits).run();
   } catch (const std::bad_alloc&) {
-    return false;
+    loaded = false;
   }
+  // Each animation's frames reach the group as they are placed, which
+  // leaves it showing the last animation's first frame while it names the
+  // first animation as current. A control trusts that name and would keep
+  // the other look until it is made to change: its hover look, for a
+  // button. The group shows what it names.
+  if (clip.HasAnimations()) clip.SetFrame(0, 0);
+  return loaded;
 }
 
 }  // namespace clp

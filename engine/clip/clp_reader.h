@@ -30,6 +30,7 @@ struct LoadLimits {
 // Empties the clip and reads the container into it. False on any fault of
 // the data, a picture over a limit, or memory that cannot be had; the clip
 // then keeps the frames already placed and nothing else that was read.
+// Either way a group shows frame 0 of its first animation, its current one.
 bool load_container(OClip& clip, std::span<const uint8_t> file, const LoadLimits& limits = {});
 
 }  // namespace clp

@@ -126,6 +126,10 @@ void expect_shot(const app_test::DataFolder& folder, const std::string& name) {
   golden::expect_matches(name, picture);
 }
 
+bool read_shot(const app_test::DataFolder& folder, const std::string& name, golden::Picture& picture) {
+  return golden::read_png(shot_path(folder, name), picture);
+}
+
 void keep_for_review(const app_test::DataFolder& folder, const std::string& name) {
   std::error_code error;
   fs::copy_file(shot_path(folder, name), golden::output_path(name + ".real.png"), fs::copy_options::overwrite_existing,

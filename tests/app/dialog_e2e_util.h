@@ -19,6 +19,10 @@
 #include "engine/config/config.h"
 #include "tests/app/app_test_util.h"
 
+namespace golden {
+struct Picture;
+}
+
 namespace dialog_e2e {
 
 // Where the window's tick opens a 780 x 600 dialog on the 800 x 600 window.
@@ -84,6 +88,9 @@ app_test::RunResult run(const app_test::DataFolder& folder, const std::string& s
 // The shot `name` of the last run in the folder against golden/<name>.png
 // (or written there with --update-goldens). A shot that is missing fails.
 void expect_shot(const app_test::DataFolder& folder, const std::string& name);
+
+// The shot `name` of the last run in the folder; false when there is none.
+bool read_shot(const app_test::DataFolder& folder, const std::string& name, golden::Picture& picture);
 
 // Copies the shot `name` into the build tree as <name>.real.png, for a
 // person to look at; nothing compares it.

@@ -23,6 +23,7 @@
 #include "engine/config/config.h"
 #include "tests/app/dialog_e2e_util.h"
 #include "tests/app/menus_e2e_util.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -166,5 +167,79 @@ TEST_P(MainScreenGolden, LooksAsItDid) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MainScreenGolden, ::testing::ValuesIn(scenes()),
                          [](const ::testing::TestParamInfo<Scene>& scene) { return scene.param.name; });
+
+// --- the looks of controls before and after a hover ---------------------------
+
+// Every control shows the look its state gives from the first frame the
+// player sees: the same look before the pointer ever comes and after it has
+// passed over the control and gone.
+struct HoveredControl {
+  std::string name;
+  std::string opening;  // from the start to the control's screen, at rest
+  menus_e2e::Area area;
+};
+
+void PrintTo(const HoveredControl& control, std::ostream* out) { *out << control.name; }
+
+std::vector<HoveredControl> hovered_controls() {
+  const char* const frame_buttons[] = {"exit", "window_mode", "minimise", "help", "new_game", "options", "postcard"};
+  std::vector<HoveredControl> out;
+  for (int i = 0; i < 7; ++i) {
+    out.push_back({std::string("frame_button_") + frame_buttons[i], skip_intro(), menus_e2e::frame_button(i)});
+  }
+  const std::string options = skip_intro() + menus_e2e::click_frame_button(5) + menus_e2e::wait_open();
+  const menus_e2e::Box& box = menus_e2e::box();
+  const auto options_box = [&box](int x, int y) {
+    return menus_e2e::Area{dialog_e2e::at_x(x), dialog_e2e::at_y(y), box.width, box.height};
+  };
+  out.push_back({"options_autosave_box", options, options_box(400, 63)});
+  out.push_back({"options_explosion_box", options, options_box(400, 103)});
+  out.push_back({"options_sound_box", options, options_box(50, 405)});
+  const std::string help = skip_intro() + menus_e2e::click_frame_button(3) + menus_e2e::wait_open();
+  const menus_e2e::HelpGeometry g = menus_e2e::help_geometry();
+  out.push_back({"help_box", help, g.box});
+  out.push_back({"help_web_button", help, g.web});
+  out.push_back({"help_down_arrow", help, g.down});
+  return out;
+}
+
+// Pixels of the area that differ between two pictures.
+int differing_pixels(const golden::Picture& a, const golden::Picture& b, const menus_e2e::Area& area) {
+  int n = 0;
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x);
+      n += a.pixels[i] != b.pixels[i] ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+class ControlLook : public ::testing::TestWithParam<HoveredControl> {};
+
+TEST_P(ControlLook, IsTheSameBeforeAnyHoverAndAfterAHoverAndLeave) {
+  const HoveredControl& control = GetParam();
+  DataFolder folder;
+  const std::string over = std::to_string(control.area.middle_x()) + " " + std::to_string(control.area.middle_y());
+  // The pointer leaves for a corner where no control lies, on every screen.
+  const RunResult r = dialog_e2e::run(folder, control.opening + settled_shot("before") + "move " + over +
+                                                  "\nwait 600\nshot hovered\nmove 30 30\nwait 1000\nshot after\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  golden::Picture before, hovered, after;
+  ASSERT_TRUE(dialog_e2e::read_shot(folder, "before", before));
+  ASSERT_TRUE(dialog_e2e::read_shot(folder, "hovered", hovered));
+  ASSERT_TRUE(dialog_e2e::read_shot(folder, "after", after));
+  ASSERT_EQ(before.width, 800);
+  ASSERT_EQ(after.width, 800);
+  ASSERT_EQ(hovered.width, 800);
+  ASSERT_GT(control.area.width, 0);
+  ASSERT_LE(control.area.x + control.area.width, 800);
+  ASSERT_LE(control.area.y + control.area.height, 600);
+  EXPECT_GT(differing_pixels(before, hovered, control.area), 0) << "the pointer over it shows no other look";
+  EXPECT_EQ(differing_pixels(before, after, control.area), 0) << "the look before any hover is another one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlLook, ::testing::ValuesIn(hovered_controls()),
+                         [](const ::testing::TestParamInfo<HoveredControl>& control) { return control.param.name; });
 
 }  // namespace

@@ -58,9 +58,16 @@ inline std::string click_segment(int bar_x, int bar_y, int spacing, int i) {
 // A click on the first letter of a dialog's text at (x, y).
 inline std::string click_text(int x, int y) { return dialog_e2e::click_in_dialog(x + 10, y + 10); }
 
+// A rectangle of the window: where a control's picture lies.
+struct Area {
+  int x = 0, y = 0, width = 0, height = 0;
+  int middle_x() const { return x + width / 2; }
+  int middle_y() const { return y + height / 2; }
+};
+
 // Frame button i of the main screen (0 exit, 1 window mode, 2 minimise,
 // 3 help, 4 new game, 5 options, 6 postcard), as they stand from the right.
-inline std::string click_frame_button(int i) {
+inline Area frame_button(int i) {
   const char* files[] = {"but7.clp", "but10.clp", "but8.clp", "but9.clp", "but12.clp", "but11.clp", "but13.clp"};
   int right = 800, width = 0, height = 0;
   for (int k = 0; k <= i; ++k) {
@@ -68,7 +75,40 @@ inline std::string click_frame_button(int i) {
     if (k < i) right -= width;
   }
   if (i == 6) right -= 3;
-  return click(right - width / 2, 4 + height / 2);
+  return {right - width, 4, width, height};
+}
+
+inline std::string click_frame_button(int i) {
+  const Area button = frame_button(i);
+  return click(button.middle_x(), button.middle_y());
+}
+
+// The help screen's viewer at (-2, 70): as wide as its frame plus 20, its
+// scroll bar's track between the arrows at its right edge; the help box and
+// the web button below it.
+struct HelpGeometry {
+  Area down;  // the down arrow
+  Area box;
+  Area web;
+};
+
+inline HelpGeometry help_geometry() {
+  int frame_w = 0, frame_h = 0, up_w = 0, up_h = 0, down_w = 0, down_h = 0, track_w = 0, track_h = 0;
+  int box_w = 0, box_h = 0, web_w = 0, web_h = 0;
+  clip_size("hlp5.clp", frame_w, frame_h);
+  clip_size("bt2.clp", up_w, up_h);
+  clip_size("bt3.clp", down_w, down_h);
+  clip_size("bt5.clp", track_w, track_h);
+  clip_size("hlp0.clp", box_w, box_h);
+  clip_size("hlp4.clp", web_w, web_h);
+  const int x = -2, y = 70, width = frame_w + 20;
+  const int track_x = x + width - track_w - 1;
+  const int under = y + up_h + track_h + down_h;
+  HelpGeometry g;
+  g.down = {dialog_e2e::at_x(track_x + (track_w - down_w) / 2), dialog_e2e::at_y(y + up_h + track_h), down_w, down_h};
+  g.box = {dialog_e2e::at_x(x + 7), dialog_e2e::at_y(under), box_w, box_h};
+  g.web = {dialog_e2e::at_x(x + 7 + box_w - 20), dialog_e2e::at_y(under), web_w, web_h};
+  return g;
 }
 
 // The main screen's "Menu" text, and then the menu open.

@@ -223,6 +223,31 @@ TEST_F(ClipLoadTest, SeveralAnimationsMakeAGroup) {
   EXPECT_EQ(clip.m_Width, 3);
 }
 
+// Each animation's frames reach the group as they are placed; once loaded,
+// loaded in part or not, the group shows the first frame of the animation it
+// names as current, not the last one placed.
+TEST_F(ClipLoadTest, AGroupShowsTheFirstFrameOfTheAnimationItNamesCurrent) {
+  // Three looks of one frame each, 2, 3 and 4 pixels wide; the third places
+  // stored frame `third`.
+  const auto three_looks = [](int32_t third) {
+    Raw r = header(3, 3).raw_frame(2, 2).raw_frame(3, 3).raw_frame(4, 4);
+    return r.i32(1).placement(0).i32(1).placement(1).i32(1).placement(third).bytes;
+  };
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool loads;
+  } rows[] = {{"three looks", three_looks(2), true}, {"the third look's frame missing", three_looks(7), false}};
+  for (const auto& row : rows) {
+    OClip clip;
+    EXPECT_EQ(load(clip, row.bytes), row.loads) << row.name;
+    ASSERT_EQ(clip.m_Animations.size(), 3u) << row.name;
+    EXPECT_EQ(clip.m_AnimIndex, 0) << row.name;
+    EXPECT_EQ(clip.CurrentFrame(), clip.m_Animations[0]->m_Frames[0]) << row.name;
+    EXPECT_EQ(clip.CurrentFrame()->Width(), 2) << row.name;
+  }
+}
+
 TEST_F(ClipLoadTest, AFramePlacedTwiceIsOneSetOfPixelsAndAnUnplacedFrameIsDropped) {
   clp::ContainerWriter w = three_frames();
   w.add_animation();

@@ -193,7 +193,7 @@ ClipCheck buttons(size_t looks) {
 }
 
 void leaf(OClip& clip, const std::string&) {
-  EXPECT_FALSE(clip.HasAnimations()) << "shown straight after loading: a group shows its last animation";
+  EXPECT_FALSE(clip.HasAnimations()) << "one picture, not a set of looks";
   EXPECT_GE(clip.m_Frames.size(), 1u);
 }
 
