@@ -236,12 +236,7 @@ void AMainWnd::MakeTexts() {
 // resting pointer lights up on its next move, as it always has).
 void AMainWnd::Activate(OEngine** slot) {
   StartFirstGame();
-  std::vector<OClipControl*> controls = m_Controls;
-  std::erase_if(m_Controls, [this](const OClipControl* control) {
-    return std::find(m_GameControls.begin(), m_GameControls.end(), control) != m_GameControls.end();
-  });
   OEngine::Activate(slot);
-  m_Controls = std::move(controls);
   m_State = MainScreenState::Playing;
   if (m_Window == nullptr) return;
   // A refused switch leaves the setting as it was read.
@@ -250,6 +245,13 @@ void AMainWnd::Activate(OEngine** slot) {
   } else {
     m_Window->LeaveFullScreen();
   }
+}
+
+// The screen is idle only until it has become current: the pointer it is
+// offered then is the activation's, which the game's controls do not meet.
+OClipControl* AMainWnd::OnMouseMove(int x, int y) {
+  if (m_State == MainScreenState::Idle) return MouseMoveExcept(x, y, m_GameControls);
+  return AGameHost::OnMouseMove(x, y);
 }
 
 // Made while the screen is not yet shown (it has no back buffer, so

@@ -101,6 +101,9 @@ class AMainWnd : public AGameHost {
   bool StartGame(int kind, int mode);
 
   void Tick(int elapsed) override;
+  // Before the screen plays (while it becomes current) the pointer meets
+  // only the screen's own controls.
+  OClipControl* OnMouseMove(int x, int y) override;
   OClipControl* OnLButtonDown(int x, int y) override;
   OClipControl* OnLButtonUp(int x, int y) override;
   void OnButtonClick(OClipControl* control) override;

@@ -214,11 +214,14 @@ void OEngine::TickClipAt(size_t& index, double factor, int elapsed) {
 
 // --- input ------------------------------------------------------------------
 
-OClipControl* OEngine::OnMouseMove(int x, int y) {
+OClipControl* OEngine::OnMouseMove(int x, int y) { return MouseMoveExcept(x, y, {}); }
+
+OClipControl* OEngine::MouseMoveExcept(int x, int y, std::span<OClipControl* const> skipped) {
   OClipControl* answered = nullptr;
   for (size_t i = 0; i < m_Controls.size(); ++i) {
     OClipControl* control = m_Controls[i];
-    if (control->m_Visible && control->OnMouseMove(x - m_X, y - m_Y, m_LeftButton != 0)) answered = control;
+    if (!control->m_Visible || std::find(skipped.begin(), skipped.end(), control) != skipped.end()) continue;
+    if (control->OnMouseMove(x - m_X, y - m_Y, m_LeftButton != 0)) answered = control;
   }
   return answered;
 }

@@ -6,6 +6,7 @@
 // activated last is current and the one beneath is told when it closes.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/clip/clip.h"
@@ -91,6 +92,10 @@ class OEngine {
   OEngine* m_Parent = nullptr;              // the screen this one was activated over
   uint8_t m_SkipDraw = 0;                   // the next Tick draws nothing
   OEngine** m_Slot = nullptr;               // the current-screen variable, while stacked
+
+ protected:
+  // OnMouseMove's pass, leaving out the controls listed in `skipped`.
+  OClipControl* MouseMoveExcept(int x, int y, std::span<OClipControl* const> skipped);
 
  private:
   void Release(OClip* clip, bool del);

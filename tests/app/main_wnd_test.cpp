@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
-#include <thread>
 #include <vector>
 
 #include "app/main_wnd.h"
@@ -223,6 +225,105 @@ TEST_F(MainWndTest, TheLinkTextsOpenTheirPageOnceAfterTheFade) {
     EXPECT_EQ(hl::records().opened_urls.size(), opened + 1);
   }
   EXPECT_EQ(main().m_State, MainScreenState::Playing);
+}
+
+// --- the pointer as the screen becomes current ---------------------------------------
+
+// A control of the screen's own that runs `on_move` at the first pointer it
+// is offered.
+class PassWatcher : public OClipControl {
+ public:
+  explicit PassWatcher(std::function<void()> on_move) : on_move_(std::move(on_move)) { AddFrame(new OBitmap(4, 4)); }
+  bool OnMouseMove(int /*x*/, int /*y*/, bool /*held*/) override {
+    std::function<void()> once;
+    once.swap(on_move_);
+    if (once) once();
+    return false;
+  }
+
+ private:
+  std::function<void()> on_move_;
+};
+
+bool listed(const std::vector<OClipControl*>& controls, const OClipControl* control) {
+  return std::find(controls.begin(), controls.end(), control) != controls.end();
+}
+
+// The game is made before the screen becomes current, but its controls
+// come into play with it: the pointer's place, offered to the controls then,
+// lights a frame button under it and no board button.
+struct PointerAtStart {
+  const char* name;
+  std::function<const OClipButton*(AMainWnd&)> under_pointer;
+  std::function<bool(const OClipButton&)> lit;
+  bool lights;
+};
+
+void PrintTo(const PointerAtStart& row, std::ostream* out) { *out << row.name; }
+
+class ThePointerAsTheScreenBecomesCurrent : public MainWndTest, public ::testing::WithParamInterface<PointerAtStart> {};
+
+TEST_P(ThePointerAsTheScreenBecomesCurrent, LightsOnlyTheScreensOwnControls) {
+  const PointerAtStart& row = GetParam();
+  create();
+  ASSERT_NE(IntroWnd, nullptr);
+  main().StartFirstGame();
+  const OClipButton* button = row.under_pointer(main());
+  ASSERT_NE(button, nullptr);
+  // The window where the hand-over puts it, so that the pointer stays on
+  // the button when the window grows.
+  int screen_width = 0, screen_height = 0;
+  window->GetScreenSize(screen_width, screen_height);
+  window->MoveTo((screen_width - 800) / 2, (screen_height - 600) / 2, 800, 600);
+  const int x = static_cast<int>(button->m_X) + button->m_Width / 2;
+  const int y = static_cast<int>(button->m_Y) + button->m_Height / 2;
+  hl::set_cursor(x, y);
+  ASSERT_FALSE(row.lit(*button));
+  IntroWnd->Close(0);
+  ASSERT_EQ(CurrentScreen, &main());
+  int cursor_x = 0, cursor_y = 0;
+  window->GetMousePosition(cursor_x, cursor_y);
+  ASSERT_EQ(cursor_x, x);
+  ASSERT_EQ(cursor_y, y);
+  EXPECT_EQ(row.lit(*button), row.lights);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWnd, ThePointerAsTheScreenBecomesCurrent,
+    ::testing::Values(PointerAtStart{"frame_button", [](AMainWnd& screen) { return screen.m_HelpButton; },
+                                     [](const OClipButton& b) { return b.m_AnimIndex == ButtonAnim::Hover; }, true},
+                      PointerAtStart{"board_button",
+                                     [](AMainWnd& screen) -> const OClipButton* {
+                                       for (const OClipControl* c : screen.m_GameControls) {
+                                         const auto* b = dynamic_cast<const SpaceVorlix::AMyButton*>(c);
+                                         if (b != nullptr && b->m_Visible) return b;
+                                       }
+                                       return nullptr;
+                                     },
+                                     [](const OClipButton& b) {
+                                       return static_cast<const SpaceVorlix::AMyButton&>(b).m_Hovered != 0;
+                                     },
+                                     false}),
+    [](const ::testing::TestParamInfo<PointerAtStart>& row) { return std::string(row.param.name); });
+
+// What a control does with the pointer as the screen becomes current may
+// add a control to the screen or take one off; the screen's list keeps
+// what it did.
+TEST_F(MainWndTest, AControlAddedOrTakenOffAsTheScreenBecomesCurrentStaysSo) {
+  create();
+  ASSERT_NE(IntroWnd, nullptr);
+  AMainWnd& screen = main();
+  auto* added = new PassWatcher(nullptr);
+  auto* adds = new PassWatcher([&screen, added] { screen.OEngine::AddControl(added); });
+  screen.OEngine::AddControl(adds);
+  PassWatcher* taken_off = nullptr;
+  taken_off = new PassWatcher([&screen, &taken_off] { screen.OEngine::RemoveControl(taken_off, false); });
+  screen.OEngine::AddControl(taken_off);
+  IntroWnd->Close(0);
+  EXPECT_TRUE(listed(screen.m_Controls, added)) << "a control added as the screen became current is lost";
+  EXPECT_FALSE(listed(screen.m_Controls, taken_off)) << "a control taken off as the screen became current is back";
+  std::erase(screen.m_Controls, taken_off);
+  delete taken_off;
 }
 
 // One waypoint more each tick while the pointer rests on a button: over ten
