@@ -53,6 +53,10 @@ bool picture_path_allowed(const std::string& path) {
   return plat::file_is_readable(slashed);
 }
 
+bool picture_identity(const std::string& path, plat::FileIdentity& identity) {
+  return picture_path_allowed(path) && plat::file_identity(path, identity);
+}
+
 // A picture the budget has no room for, or memory that cannot be had while
 // it is read, is the picture's failure: it shows as a damaged one does.
 std::unique_ptr<OBitmap> load_picture(PictureSource source, const std::string& path) {

@@ -170,6 +170,18 @@ bool file_is_readable(std::string_view path) {
   return is_regular_file(native) && ::access(native.c_str(), R_OK) == 0;
 }
 
+// Opened, not only looked up, so that the identity is the one a reader
+// opening the same path meets.
+bool file_identity(std::string_view path, FileIdentity& identity) {
+  struct stat st;
+  const int fd = open_regular(native_path(path), O_RDONLY | O_CLOEXEC, st);
+  if (fd < 0) return false;
+  ::close(fd);
+  identity.device = static_cast<uint64_t>(st.st_dev);
+  identity.number = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
 bool make_directory(std::string_view path) {
   const std::string native = native_path(path);
   if (::mkdir(native.c_str(), 0777) == 0) return true;

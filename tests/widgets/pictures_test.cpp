@@ -180,6 +180,38 @@ TEST_F(Pictures, AFileNamedAgainIsReadOnce) {
   EXPECT_EQ(picture_budget::in_use(), before) << "the shared pixels go with the last name";
 }
 
+// The same holds whatever the spelling of the file's path: it is known by
+// its identity, not by the text that names it. Another file with the same
+// bytes is another picture.
+TEST_F(Pictures, AFileUnderManySpellingsOfItsPathIsReadOnce) {
+  std::filesystem::copy_file("photo.jpg", "twin.jpg");
+  std::filesystem::create_symlink("frames.clp", "link.clp");
+  const std::vector<std::string> jpegs = {"photo.jpg",    "./photo.jpg", ".//photo.jpg", "././/photo.jpg",
+                                          ".\\photo.jpg", "PHOTO.JPG",   "./Photo.jpg"};
+  const std::vector<std::string> clips = {"frames.clp", "./frames.clp", "././frames.clp", ".///frames.clp", "link.clp"};
+  std::string markup;
+  for (size_t i = 0; i < jpegs.size(); ++i)
+    markup.append("<add_jpeg_j").append(std::to_string(i)).append("_").append(jpegs[i]).append(">");
+  for (size_t i = 0; i < clips.size(); ++i)
+    markup.append("<add_clip_c").append(std::to_string(i)).append("_").append(clips[i]).append(">");
+  markup += "<add_jpeg_twin_twin.jpg>";
+  text = make_text(200);
+  text->ParseMarkup(markup, TextAlign::Left, false);
+  const OBitmap* jpeg = text->m_Pictures.at("j0");
+  const OBitmap* clip = text->m_Pictures.at("c0");
+  ASSERT_EQ(jpeg->Width(), 33);
+  ASSERT_EQ(get(*clip, 3, 3), 0x00C000u);
+  for (size_t i = 1; i < jpegs.size(); ++i) {
+    EXPECT_EQ(text->m_Pictures.at(std::string("j").append(std::to_string(i)))->Pixels(), jpeg->Pixels()) << jpegs[i];
+  }
+  for (size_t i = 1; i < clips.size(); ++i) {
+    EXPECT_EQ(text->m_Pictures.at(std::string("c").append(std::to_string(i)))->Pixels(), clip->Pixels()) << clips[i];
+  }
+  const OBitmap* twin = text->m_Pictures.at("twin");
+  EXPECT_EQ(twin->Width(), 33);
+  EXPECT_NE(twin->Pixels(), jpeg->Pixels()) << "another file is read on its own";
+}
+
 TEST_F(Pictures, NamesAndPrefixes) {
   text = make_text(400);
   text->ParseMarkup("<add_clip_a_frames.clp><ADD_CLIP_B_frames.clp><Add_Jpeg_c_photo.jpg><add_jpeg_noname>",
