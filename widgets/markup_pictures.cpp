@@ -62,7 +62,7 @@ bool picture_identity(const std::string& path, plat::FileIdentity& identity) {
 std::unique_ptr<OBitmap> load_picture(PictureSource source, const std::string& path) {
   auto picture = std::make_unique<OBitmap>();
   bool loaded = false;
-  const picture_budget::Reading reading(picture_limits::kHelpKeepsFree);
+  const picture_budget::Reading reading(picture_limits::kHelpKeepsFree, picture_limits::kHelpKeepsWorkFree);
   try {
     if (picture_path_allowed(path)) {
       loaded = source == PictureSource::Jpeg ? picture->LoadJpegFile(path.c_str()) : load_clip_frame(*picture, path);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/image/picture_budget.h"
+#include "engine/image/picture_limits.h"
 #include "tests/widgets/widgets_test_util.h"
 #include "tools/clp/clp_writer.h"
 #include "widgets/markup_pictures.h"
@@ -210,6 +211,22 @@ TEST_F(Pictures, AFileUnderManySpellingsOfItsPathIsReadOnce) {
   const OBitmap* twin = text->m_Pictures.at("twin");
   EXPECT_EQ(twin->Width(), 33);
   EXPECT_NE(twin->Pixels(), jpeg->Pixels()) << "another file is read on its own";
+}
+
+// The help's pictures may not spend the run's decoding allowance below
+// half, which stays for the containers the program cannot do without.
+TEST_F(Pictures, TheHelpLeavesHalfTheRunsDecodingToTheContainers) {
+  const int64_t photo = 2 * 33 * 17;  // its output and its one scan
+  for (const bool room : {false, true}) {
+    picture_budget::reset_run_work(picture_limits::kHelpKeepsWorkFree + (room ? photo : photo - 1));
+    text = make_text(200);
+    text->ParseMarkup("<add_jpeg_a_photo.jpg>", TextAlign::Left, false);
+    EXPECT_EQ(IsRedSquare(text->m_Pictures.at("a")), !room) << room;
+  }
+  picture_budget::reset_run_work(picture_limits::kHelpKeepsWorkFree);
+  OClip clip;
+  EXPECT_TRUE(clip.Load("frames.clp")) << "a container may spend the rest";
+  picture_budget::clear_run_work();
 }
 
 TEST_F(Pictures, NamesAndPrefixes) {

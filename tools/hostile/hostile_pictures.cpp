@@ -21,9 +21,9 @@ Bytes container_with_placed_animations(int animations) {
   return writer.bytes();
 }
 
-Bytes container_of_declared_jpegs(int frames, int width, int height) {
+Bytes container_of_declared_jpegs(int frames, int width, int height, bool progressive) {
   clp::ContainerWriter writer;
-  const Bytes jpeg = jpeg_declaring(width, height, true);
+  const Bytes jpeg = jpeg_declaring(width, height, progressive);
   for (int i = 0; i < frames; ++i) writer.add_jpeg_file(jpeg);
   return writer.bytes();
 }

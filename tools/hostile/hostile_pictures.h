@@ -21,9 +21,9 @@ Bytes container_with_empty_animations(int animations);
 // `animations` animations (32 bytes a record).
 Bytes container_with_placed_animations(int animations);
 
-// A container of `frames` progressive JPEG frames, each declaring
-// width x height in a file of a few hundred bytes.
-Bytes container_of_declared_jpegs(int frames, int width, int height);
+// A container of `frames` progressive (or baseline) JPEG frames, each
+// declaring width x height in a file of a few hundred bytes.
+Bytes container_of_declared_jpegs(int frames, int width, int height, bool progressive = true);
 
 // A valid container of two 1 x 1 frames, each placed once, and `unplaced`
 // progressive JPEG frames declaring width x height that no placement uses:
