@@ -24,6 +24,11 @@ bool picture_path_allowed(const std::string& path);
 // ".//c") is one identity.
 bool picture_identity(const std::string& path, plat::FileIdentity& identity);
 
+// The path with '/' for '\\' and without its empty and "." components
+// ("./a//b" is "a/b", "/./a" is "/a"): spellings of one path that no file
+// system tells apart.
+std::string plain_path(const std::string& path);
+
 // The picture, or a 10 x 10 red square when the file is refused or cannot
 // be read, or a container gives no first frame.
 std::unique_ptr<OBitmap> load_picture(PictureSource source, const std::string& path);

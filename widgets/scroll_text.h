@@ -133,6 +133,9 @@ class AScrollText : public OClip {
   // its pixels instead of being read and decoded once more.
   using PictureFile = std::pair<bool, plat::FileIdentity>;
   std::map<PictureFile, const OBitmap*> m_PicturesByFile;
+  // The same by the path as written, less its "." components and doubled
+  // separators: a spelling met before costs no look-up of the file.
+  std::map<std::pair<bool, std::string>, const OBitmap*> m_PicturesByPath;
   std::vector<std::unique_ptr<AScrollString>> m_Lines;  // top to bottom
   bool m_Shadow = false;
   int m_ShadowOffsetX = 1;

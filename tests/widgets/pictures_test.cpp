@@ -196,6 +196,10 @@ TEST_F(Pictures, AFileUnderManySpellingsOfItsPathIsReadOnce) {
   for (size_t i = 0; i < clips.size(); ++i)
     markup.append("<add_clip_c").append(std::to_string(i)).append("_").append(clips[i]).append(">");
   markup += "<add_jpeg_twin_twin.jpg>";
+  // Spellings that reach outside are refused even when the file was read.
+  const std::string here = std::filesystem::current_path().string();
+  markup.append("<add_clip_root_").append(here).append("/frames.clp><add_clip_up_./sub/../frames.clp>");
+  std::filesystem::create_directory("sub");
   text = make_text(200);
   text->ParseMarkup(markup, TextAlign::Left, false);
   const OBitmap* jpeg = text->m_Pictures.at("j0");
@@ -211,6 +215,17 @@ TEST_F(Pictures, AFileUnderManySpellingsOfItsPathIsReadOnce) {
   const OBitmap* twin = text->m_Pictures.at("twin");
   EXPECT_EQ(twin->Width(), 33);
   EXPECT_NE(twin->Pixels(), jpeg->Pixels()) << "another file is read on its own";
+  EXPECT_TRUE(IsRedSquare(text->m_Pictures.at("root")));
+  EXPECT_TRUE(IsRedSquare(text->m_Pictures.at("up")));
+}
+
+TEST(PicturePaths, PlainPathDropsOnlyWhatNamesNothing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"c", "c"},       {"./c", "c"},          {".//c", "c"},        {"././/c", "c"},
+      {".\\.\\c", "c"}, {"a//b/./c", "a/b/c"}, {"/./a", "/a"},       {"\\a", "/a"},
+      {"../c", "../c"}, {"a/../c", "a/../c"},  {".c/..c", ".c/..c"}, {"", ""},
+  };
+  for (const auto& [path, plain] : cases) EXPECT_EQ(markup::plain_path(path), plain) << path;
 }
 
 // The help's pictures may not spend the run's decoding allowance below

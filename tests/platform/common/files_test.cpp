@@ -217,6 +217,8 @@ TEST_F(FilesTest, FileIdentityIsTheFilesWhateverItsPathsSpelling) {
   plat::FileIdentity none;
   EXPECT_FALSE(plat::file_identity("sub", none));
   EXPECT_FALSE(plat::file_identity("sub/missing.bin", none));
+  ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+  EXPECT_FALSE(plat::file_identity("pipe", none)) << "at once, without a writer";
 }
 
 TEST_F(FilesTest, MakeDirectory) {
