@@ -88,8 +88,8 @@ void register_rows() {
   folder.put("c", unplaced);
   static const std::string spellings_20 = hostile::help_naming_spellings("c", 20, true);
   static const std::string spellings_200 = hostile::help_naming_spellings("c", 200, true);
-  static const std::string spellings_10621 = hostile::help_naming_spellings("c", 10621, true);
-  static const std::string same_10621 = hostile::help_naming("c", 10621, true);
+  static const std::string spellings_9000 = hostile::help_naming_spellings("c", 9000, true);
+  static const std::string same_9000 = hostile::help_naming("c", 9000, true);
 
   const auto row = [](const char* name, const std::function<bool()>& read) {
     benchmark::RegisterBenchmark(name, [read](benchmark::State& state) {
@@ -110,8 +110,8 @@ void register_rows() {
   });
   row("work/help_one_container_20_spellings", [] { return parse_help(folder, spellings_20); });
   row("work/help_one_container_200_spellings", [] { return parse_help(folder, spellings_200); });
-  row("work/help_one_container_10621_spellings", [] { return parse_help(folder, spellings_10621); });
-  row("work/help_one_container_10621_times_one_spelling", [] { return parse_help(folder, same_10621); });
+  row("work/help_one_container_9000_spellings", [] { return parse_help(folder, spellings_9000); });
+  row("work/help_one_container_9000_times_one_spelling", [] { return parse_help(folder, same_9000); });
 }
 
 const int registered = (register_rows(), 0);
