@@ -49,18 +49,17 @@ inline constexpr int64_t kMaxDecoderBytes = 8 * kMaxPixels;
 // work would pass an allowance fails at that pass, as a damaged one does.
 //
 // One file (a container, or a picture the help names): sixteen passes over
-// the largest picture, about 100 ms of decoding a real picture's scans on a
-// quiet machine (50 ms here: a 1024 x 1024 picture of noise decodes at
-// about 3 ms a scan). The data set's costliest file, the 800 x 600
-// background, needs two passes of 480,000 pixels: under a seventeenth.
+// the largest picture, 50 to 100 ms of decoding (a 1024 x 1024 picture of
+// noise, every scan full of data, decodes at 3 to 6 ms a scan). The data
+// set's costliest file, the 800 x 600 background, needs two passes of
+// 480,000 pixels: under a seventeenth of it.
 inline constexpr int64_t kMaxFileWork = 16 * kMaxPixels;
 
 // The whole run: what may be spent at once, and what comes back each second
 // of the program's clock, up to that. The data set's start (the intro, the
-// main screen, the help and its pictures) spends 2.8 million passes, and
-// opening every frame button's screen adds none; 64 passes of the largest
-// picture, 24 times that, is under half a second of decoding, however
-// hostile every file. What comes back, eight passes of the largest picture
+// main screen, the help and its pictures) spends 2.8 million passes; 64
+// passes of the largest picture, 24 times that, is under half a second of
+// decoding, however hostile every file. What comes back, eight passes of the largest picture
 // a second (under 5% of the machine's time), lets a long session reload its
 // pictures (the background after each change of its light, 0.96 million
 // passes) without end.
