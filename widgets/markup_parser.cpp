@@ -314,8 +314,10 @@ class MarkupLayout {
   }
 
   // "<add_..._NAME_FILE>": loaded once per name, and read once per file:
-  // a text that names one picture under a thousand names costs one read
-  // and one copy of its pixels, not a thousand.
+  // a text that names one picture under a thousand names, or under a
+  // thousand spellings of its path, costs one read and one copy of its
+  // pixels, not a thousand; a spelling met before, not even a look-up. A
+  // path that opens no file it may read shows the red square.
   void LoadPicture(const std::string& written, markup::PictureSource source) {
     const std::string rest = written.substr(10);
     const size_t split = rest.find('_');
@@ -323,13 +325,22 @@ class MarkupLayout {
     const std::string name = rest.substr(0, split);
     if (t_.m_Pictures.count(name)) return;
     const std::string file = rest.substr(split + 1, rest.size() - split - 2);
-    const std::string key = (source == markup::PictureSource::Jpeg ? "jpeg:" : "clip:") + file;
+    const bool clip = source == markup::PictureSource::Clip;
+    const std::pair<bool, std::string> spelling{clip, markup::plain_path(file)};
     std::unique_ptr<OBitmap> picture;
-    if (const auto read = t_.m_PicturesByFile.find(key); read != t_.m_PicturesByFile.end()) {
-      picture = std::make_unique<OBitmap>(read->second);
+    if (const auto met = t_.m_PicturesByPath.find(spelling); met != t_.m_PicturesByPath.end()) {
+      picture = std::make_unique<OBitmap>(met->second);
     } else {
-      picture = markup::load_picture(source, file);
-      t_.m_PicturesByFile.emplace(key, picture.get());
+      plat::FileIdentity identity;
+      const bool known = markup::picture_identity(file, identity);
+      const AScrollText::PictureFile key{clip, identity};
+      if (const auto read = t_.m_PicturesByFile.find(key); known && read != t_.m_PicturesByFile.end()) {
+        picture = std::make_unique<OBitmap>(read->second);
+      } else {
+        picture = markup::load_picture(source, file);
+        if (known) t_.m_PicturesByFile.emplace(key, picture.get());
+      }
+      t_.m_PicturesByPath.emplace(spelling, picture.get());
     }
     t_.AddPicture(picture.get(), name);
     t_.m_OwnedPictures.push_back(std::move(picture));

@@ -43,14 +43,38 @@ bool load_clip_frame(OBitmap& picture, const std::string& path) {
   return frame && picture.ShareData(frame);
 }
 
-}  // namespace
-
-bool picture_path_allowed(const std::string& path) {
+// A path that may name a picture, before the file system is asked.
+bool path_stays_below(const std::string& path) {
   std::string slashed = path;
   std::replace(slashed.begin(), slashed.end(), '\\', '/');
-  if (slashed.empty() || slashed.front() == '/') return false;
-  if (has_parent_component(slashed)) return false;
-  return plat::file_is_readable(slashed);
+  return !slashed.empty() && slashed.front() != '/' && !has_parent_component(slashed);
+}
+
+}  // namespace
+
+bool picture_path_allowed(const std::string& path) { return path_stays_below(path) && plat::file_is_readable(path); }
+
+// Opening the file tells that it is a readable regular file: no need to
+// ask that first.
+bool picture_identity(const std::string& path, plat::FileIdentity& identity) {
+  return path_stays_below(path) && plat::file_identity(path, identity);
+}
+
+std::string plain_path(const std::string& path) {
+  // A path from the root stays one.
+  std::string plain = !path.empty() && (path.front() == '/' || path.front() == '\\') ? "/" : "";
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t end = path.find_first_of("/\\", pos);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view part(path.data() + pos, end - pos);
+    if (!part.empty() && part != ".") {
+      if (!plain.empty() && plain.back() != '/') plain += '/';
+      plain += part;
+    }
+    pos = end + 1;
+  }
+  return plain;
 }
 
 // A picture the budget has no room for, or memory that cannot be had while
@@ -58,7 +82,7 @@ bool picture_path_allowed(const std::string& path) {
 std::unique_ptr<OBitmap> load_picture(PictureSource source, const std::string& path) {
   auto picture = std::make_unique<OBitmap>();
   bool loaded = false;
-  const picture_budget::Reading reading(picture_limits::kHelpKeepsFree);
+  const picture_budget::Reading reading(picture_limits::kHelpKeepsFree, picture_limits::kHelpKeepsWorkFree);
   try {
     if (picture_path_allowed(path)) {
       loaded = source == PictureSource::Jpeg ? picture->LoadJpegFile(path.c_str()) : load_clip_frame(*picture, path);

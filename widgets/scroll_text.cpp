@@ -86,6 +86,7 @@ AScrollText::AScrollText(const TextStyle* style, int x, int y, int width, int he
 
 // The canvas goes with the frames, in the sprite's own destructor.
 AScrollText::~AScrollText() {
+  m_PicturesByPath.clear();
   m_PicturesByFile.clear();
   m_OwnedPictures.clear();
   m_Lines.clear();
@@ -102,6 +103,7 @@ void AScrollText::AddPicture(OBitmap* picture, const std::string& name) { m_Pict
 
 void AScrollText::DeletePictures() {
   m_Pictures.clear();
+  m_PicturesByPath.clear();
   m_PicturesByFile.clear();
   m_OwnedPictures.clear();
 }

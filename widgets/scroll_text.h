@@ -10,11 +10,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/clip/clip.h"
 #include "engine/image/bitmap.h"
 #include "engine/image/text_style.h"
+#include "plat/files.h"
 
 // How a line is laid out and drawn. The tags of the mark-up set all but
 // Characters, which only the parse call's own argument selects.
@@ -126,9 +128,14 @@ class AScrollText : public OClip {
   std::map<std::string, OBitmap*> m_Pictures;             // names compare case-sensitively
   std::vector<std::unique_ptr<OBitmap>> m_OwnedPictures;  // loaded by the parser
   // The first picture the parser loaded from each file (keyed by how it was
-  // read and the file as written): a file named again under another name
-  // shares its pixels instead of being read and decoded once more.
-  std::map<std::string, const OBitmap*> m_PicturesByFile;
+  // read, as a container or not, and the file's identity, whatever the
+  // spelling of its path): a file named again under another name shares
+  // its pixels instead of being read and decoded once more.
+  using PictureFile = std::pair<bool, plat::FileIdentity>;
+  std::map<PictureFile, const OBitmap*> m_PicturesByFile;
+  // The same by the path as written, less its "." components and doubled
+  // separators: a spelling met before costs no look-up of the file.
+  std::map<std::pair<bool, std::string>, const OBitmap*> m_PicturesByPath;
   std::vector<std::unique_ptr<AScrollString>> m_Lines;  // top to bottom
   bool m_Shadow = false;
   int m_ShadowOffsetX = 1;

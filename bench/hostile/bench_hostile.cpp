@@ -19,6 +19,7 @@
 #include "engine/config/config.h"
 #include "engine/config/keyed_file.h"
 #include "engine/image/bitmap.h"
+#include "engine/image/picture_budget.h"
 #include "generated/vorlix_keys.h"
 #include "tools/clp/clp_writer.h"
 #include "tools/hostile/hostile_files.h"
@@ -72,6 +73,8 @@ std::string real_settings() {
 void run(benchmark::State& state, const std::function<bool()>& read) {
   bool result = false;
   for (auto _ : state) {
+    // Each reading costs what it costs a program that meets it first.
+    picture_budget::clear_run_work();
     result = read();
     benchmark::DoNotOptimize(result);
   }

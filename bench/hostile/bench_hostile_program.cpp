@@ -294,6 +294,36 @@ void register_rows() {
     });
   }
 
+  // Files whose decoding costs out of proportion to their size: one
+  // container under many spellings of its path in the help, containers of
+  // large progressive frames that no placement uses, a picture of 50 full
+  // scans; each alone, then every container at once.
+  {
+    const Bytes one_unplaced = hostile::container_with_unplaced_jpegs(1, 1024, 1024);
+    const Bytes two_unplaced = hostile::container_with_unplaced_jpegs(2, 1024, 1024);
+    const auto spellings = [one_unplaced](Stock& s, int count) {
+      s.container("c", one_unplaced);
+      s.help(hostile::help_naming_spellings("c", count, true));
+    };
+    register_row("work/help_naming_a_container_under_20_spellings", [spellings](Stock& s) { spellings(s, 20); });
+    register_row("work/help_naming_a_container_under_200_spellings", [spellings](Stock& s) { spellings(s, 200); });
+    register_row("work/help_naming_a_container_under_9000_spellings", [spellings](Stock& s) { spellings(s, 9000); });
+    register_row("work/help_naming_a_1024x1024_jpeg_of_50_scans", [](Stock& s) {
+      s.container("p.jpg", hostile::busy_jpeg_with_scans(1024, 50));
+      s.help(hostile::help_naming("p.jpg", 1, false));
+    });
+    register_row("work/sparkles_of_two_unplaced_1024x1024_jpegs",
+                 [two_unplaced](Stock& s) { s.container("clp/gst.clp", two_unplaced); });
+    register_row("work/every_container_one_unplaced_1024x1024_jpeg", [one_unplaced, spellings](Stock& s) {
+      s.every_container(one_unplaced);
+      spellings(s, 9000);
+    });
+    register_row("work/every_container_two_unplaced_1024x1024_jpegs", [two_unplaced, spellings](Stock& s) {
+      s.every_container(two_unplaced);
+      spellings(s, 9000);
+    });
+  }
+
   // Settings and saves at and past the keyed file's cap.
   register_row("keyed/settings_64MB_of_nothing", [](Stock& s) { s.sparse("vorlix.cfg", kOldCap); });
   register_row("keyed/settings_64MB_one_key_repeated",

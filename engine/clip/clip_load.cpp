@@ -247,7 +247,7 @@ bool ContainerReader::read_raw(OBitmap& frame) {
   const int width = frame.Width();
   const int height = frame.Height();
   const uint8_t* source = in_.take(pixel_bytes(width, height));
-  if (!source) return false;
+  if (!source || !picture_budget::charge_work(static_cast<int64_t>(pixel_count(width, height)))) return false;
   const size_t row_bytes = 3 * static_cast<size_t>(width);
   uint8_t* bottom = frame.Pixels();
   for (int r = 0; r < height; ++r) {

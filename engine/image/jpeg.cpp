@@ -110,22 +110,37 @@ void JpegSourceTerm(j_decompress_ptr) {}
 namespace jpeg_load {
 namespace {
 
+// The scans of one picture counted so far; the library sees only the
+// first member.
+struct ScanCount {
+  jpeg_progress_mgr progress;
+  int counted;
+  int64_t pixels;
+};
+
 // The library's jump back lands in run(); nothing between the jump point and
 // any library call may own a destructor, so everything here is plain data.
 struct LoadJob {
   jpeg_decompress_struct info;
   JpegErrorRecord error;
-  jpeg_progress_mgr progress;
+  ScanCount scans;
 };
 
 constexpr JDIMENSION kRowsPerRead = 16;
 
-// Called by the library as it reads. A file with more scans than any real
-// picture has fails at the first one too many, before the rest have each
-// cost a pass over the whole picture.
+// Called by the library as it reads, before it decodes the rows of a scan
+// it has begun. Each scan is a pass over the picture, counted against the
+// picture budget's work allowances before it is made: a file with more
+// scans than any real picture has, or more work than its file and the run
+// may spend, fails there, before the rest have each cost a pass.
 void count_scans(j_common_ptr common) {
   const int scan = reinterpret_cast<j_decompress_ptr>(common)->input_scan_number;
-  if (scan > picture_limits::kMaxJpegScans) ERREXIT1(common, JERR_BAD_SCAN_SCRIPT, scan);
+  auto* count = reinterpret_cast<ScanCount*>(common->progress);
+  if (scan <= count->counted) return;
+  if (scan > picture_limits::kMaxJpegScans || !picture_budget::charge_work((scan - count->counted) * count->pixels)) {
+    ERREXIT1(common, JERR_BAD_SCAN_SCRIPT, scan);
+  }
+  count->counted = scan;
 }
 
 // An image of the bitmap's own size is written in place, so that a frame
@@ -180,8 +195,8 @@ bool run(OBitmap& bitmap, LoadJob& job, FILE* file, const uint8_t* block, size_t
   // its whole-image buffers fails in jpeg_start_decompress (there is no
   // backing store to fall back on).
   info.mem->max_memory_to_use = static_cast<long>(picture_limits::kMaxDecoderBytes);
-  job.progress.progress_monitor = count_scans;
-  info.progress = &job.progress;
+  job.scans.progress.progress_monitor = count_scans;
+  info.progress = &job.scans.progress;
   if (file)
     JpegFileSource(&info, file);
   else
@@ -194,7 +209,11 @@ bool run(OBitmap& bitmap, LoadJob& job, FILE* file, const uint8_t* block, size_t
   const bool fits = picture_limits::within(info.image_width, info.image_height) &&
                     (in_place(bitmap, info.image_width, info.image_height) ||
                      picture_budget::has_room(plat::dib_bytes(info.image_width, info.image_height)));
-  if (!fits) {
+  // The output, a pass over the whole picture whatever its scans, is
+  // counted with the header; the scans as the library meets them.
+  job.scans.pixels = int64_t{info.image_width} * info.image_height;
+  job.scans.counted = 0;
+  if (!fits || !picture_budget::charge_work(job.scans.pixels)) {
     jpeg_destroy_decompress(&info);
     return false;
   }

@@ -41,6 +41,35 @@ inline constexpr int64_t kHelpKeepsFree = kMaxSessionBytes / 2;
 // pixel, and the row buffers need far less than the rest. 8 MB.
 inline constexpr int64_t kMaxDecoderBytes = 8 * kMaxPixels;
 
+// Decoding work, counted in pixel passes: a JPEG costs its pixels once for
+// every scan read and once more for its output (a baseline picture, one
+// scan, costs two passes), raw pixels one pass. The work is counted as it
+// is done, before the pass, whatever becomes of the picture afterwards:
+// kept, shared, or dropped as a frame that no placement uses. A file whose
+// work would pass an allowance fails at that pass, as a damaged one does.
+//
+// One file (a container, or a picture the help names): sixteen passes over
+// the largest picture, 50 to 100 ms of decoding (a 1024 x 1024 picture of
+// noise, every scan full of data, decodes at 3 to 6 ms a scan). The data
+// set's costliest file, the 800 x 600 background, needs two passes of
+// 480,000 pixels: under a seventeenth of it.
+inline constexpr int64_t kMaxFileWork = 16 * kMaxPixels;
+
+// The whole run: what may be spent at once, and what comes back each second
+// of the program's clock, up to that. The data set's start (the intro, the
+// main screen, the help and its pictures) spends 2.8 million passes; 64
+// passes of the largest picture, 24 times that, is under half a second of
+// decoding, however hostile every file. What comes back, eight passes of the largest picture
+// a second (under 5% of the machine's time), lets a long session reload its
+// pictures (the background after each change of its light, 0.96 million
+// passes) without end.
+inline constexpr int64_t kMaxRunWork = 64 * kMaxPixels;
+inline constexpr int64_t kRunWorkPerSecond = 8 * kMaxPixels;
+
+// What the help's pictures leave of the run's allowance for the containers
+// the program cannot start or play without.
+inline constexpr int64_t kHelpKeepsWorkFree = kMaxRunWork / 2;
+
 // Scans one JPEG may hold. Every scan of a progressive picture passes over
 // the whole image once; the program's pictures have 10 at most, common
 // encoders a dozen, while a planted file can hold thousands in a few

@@ -170,6 +170,21 @@ bool file_is_readable(std::string_view path) {
   return is_regular_file(native) && ::access(native.c_str(), R_OK) == 0;
 }
 
+// Opened, not only looked up, so that the identity is the one a reader
+// opening the same path meets; without waiting for the other end of a FIFO,
+// and closed at once, so the descriptor's blocking mode does not matter.
+bool file_identity(std::string_view path, FileIdentity& identity) {
+  const int fd = ::open(native_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  if (!regular) return false;
+  identity.device = static_cast<uint64_t>(st.st_dev);
+  identity.number = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
 bool make_directory(std::string_view path) {
   const std::string native = native_path(path);
   if (::mkdir(native.c_str(), 0777) == 0) return true;

@@ -89,12 +89,16 @@ struct Held {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Every input is a run of its own: the work of the inputs before it
+  // would otherwise spend the run's allowance and refuse the rest unread.
+  picture_budget::clear_run_work();
   const int64_t budget_before = picture_budget::in_use();
   {
     // As a caller reading several files holds one Reading over them all.
     const picture_budget::Reading reading;
     OClip clip;
     const bool loaded = clp::load_container(clip, std::span(data, size), kLimits);
+    check(picture_budget::file_work() <= picture_limits::kMaxFileWork);
     Held held;
     held.collect(clip);
     if (loaded) {

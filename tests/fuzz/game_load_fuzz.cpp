@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/config/keyed_file.h"
+#include "engine/image/picture_budget.h"
 #include "generated/vorlix_keys.h"
 #include "tests/game/host/game_host_fixture.h"
 
@@ -35,6 +36,10 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
+  // Every input is a run of its own: the sprites the games before it read
+  // would otherwise spend the run's allowance, which no clock gives back
+  // here, and this game could not read its own.
+  picture_budget::clear_run_work();
   const int kind = data[0] & 3;
   const int mode = (data[0] >> 2) & 3;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);

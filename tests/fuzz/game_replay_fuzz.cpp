@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/image/picture_budget.h"
 #include "game/board/game_field.h"
 #include "game/controller/vorlix_game.h"
 #include "game/flags/game_flags.h"
-#include "tests/game/host/game_host_fixture.h"
 #include "tests/fuzz/fuzz_util.h"
+#include "tests/game/host/game_host_fixture.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Every input is a run of its own (no clock gives the run's picture
+  // allowance back here).
+  picture_budget::clear_run_work();
   SpaceVorlix::AVorlixGame& game = *fixture->Game();
   game.m_OldGame.assign(reinterpret_cast<const char*>(data), size);
   const int count = game.m_Board->Count;

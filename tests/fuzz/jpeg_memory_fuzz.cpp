@@ -57,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t pixels = declared_pixels(job, data, size);
   const bool over_limit = pixels > static_cast<uint64_t>(picture_limits::kMaxPixels);
   if (pixels > kMaxPixels && !over_limit) return 0;
+  // Every input is a run of its own: the work of the inputs before it
+  // would otherwise spend the run's allowance and refuse the rest unread.
+  picture_budget::clear_run_work();
   const int64_t budget_before = picture_budget::in_use();
   {
     // As a caller reading several files holds one Reading over them all.
@@ -67,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!loaded || bitmap.Pixels());
     check(!(loaded && over_limit));
     if (loaded) check(picture_limits::within(bitmap.Width(), bitmap.Height()));
+    check(picture_budget::file_work() <= picture_limits::kMaxFileWork);
     const DibSection* section = bitmap.m_Data->m_Section;
     int64_t charged = bitmap.m_Data->m_PlaneCharged;
     if (section) {

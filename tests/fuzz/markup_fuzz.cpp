@@ -24,10 +24,11 @@
 #include <vector>
 
 #include "engine/image/bitmap.h"
+#include "engine/image/picture_budget.h"
 #include "engine/image/text_style.h"
 #include "platform/headless/headless.h"
-#include "widgets/scroll_text.h"
 #include "tests/fuzz/fuzz_util.h"
+#include "widgets/scroll_text.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader) return 0;
+  // Every input is a run of its own: the work of the inputs before it
+  // would otherwise spend the run's allowance and refuse their pictures.
+  picture_budget::clear_run_work();
   const auto align = static_cast<TextAlign>(data[0] % 7);
   const int width = (data[1] | data[2] << 8) % 1025;
   const bool shadow = data[3] & 1;

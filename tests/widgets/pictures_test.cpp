@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/image/picture_budget.h"
+#include "engine/image/picture_limits.h"
 #include "tests/widgets/widgets_test_util.h"
 #include "tools/clp/clp_writer.h"
 #include "widgets/markup_pictures.h"
@@ -178,6 +179,69 @@ TEST_F(Pictures, AFileNamedAgainIsReadOnce) {
   EXPECT_LT(picture_budget::in_use() - before, 3 * one);
   text.reset();
   EXPECT_EQ(picture_budget::in_use(), before) << "the shared pixels go with the last name";
+}
+
+// The same holds whatever the spelling of the file's path: it is known by
+// its identity, not by the text that names it. Another file with the same
+// bytes is another picture.
+TEST_F(Pictures, AFileUnderManySpellingsOfItsPathIsReadOnce) {
+  std::filesystem::copy_file("photo.jpg", "twin.jpg");
+  std::filesystem::create_symlink("frames.clp", "link.clp");
+  const std::vector<std::string> jpegs = {"photo.jpg",    "./photo.jpg", ".//photo.jpg", "././/photo.jpg",
+                                          ".\\photo.jpg", "PHOTO.JPG",   "./Photo.jpg"};
+  const std::vector<std::string> clips = {"frames.clp", "./frames.clp", "././frames.clp", ".///frames.clp", "link.clp"};
+  std::string markup;
+  for (size_t i = 0; i < jpegs.size(); ++i)
+    markup.append("<add_jpeg_j").append(std::to_string(i)).append("_").append(jpegs[i]).append(">");
+  for (size_t i = 0; i < clips.size(); ++i)
+    markup.append("<add_clip_c").append(std::to_string(i)).append("_").append(clips[i]).append(">");
+  markup += "<add_jpeg_twin_twin.jpg>";
+  // Spellings that reach outside are refused even when the file was read.
+  const std::string here = std::filesystem::current_path().string();
+  markup.append("<add_clip_root_").append(here).append("/frames.clp><add_clip_up_./sub/../frames.clp>");
+  std::filesystem::create_directory("sub");
+  text = make_text(200);
+  text->ParseMarkup(markup, TextAlign::Left, false);
+  const OBitmap* jpeg = text->m_Pictures.at("j0");
+  const OBitmap* clip = text->m_Pictures.at("c0");
+  ASSERT_EQ(jpeg->Width(), 33);
+  ASSERT_EQ(get(*clip, 3, 3), 0x00C000u);
+  for (size_t i = 1; i < jpegs.size(); ++i) {
+    EXPECT_EQ(text->m_Pictures.at(std::string("j").append(std::to_string(i)))->Pixels(), jpeg->Pixels()) << jpegs[i];
+  }
+  for (size_t i = 1; i < clips.size(); ++i) {
+    EXPECT_EQ(text->m_Pictures.at(std::string("c").append(std::to_string(i)))->Pixels(), clip->Pixels()) << clips[i];
+  }
+  const OBitmap* twin = text->m_Pictures.at("twin");
+  EXPECT_EQ(twin->Width(), 33);
+  EXPECT_NE(twin->Pixels(), jpeg->Pixels()) << "another file is read on its own";
+  EXPECT_TRUE(IsRedSquare(text->m_Pictures.at("root")));
+  EXPECT_TRUE(IsRedSquare(text->m_Pictures.at("up")));
+}
+
+TEST(PicturePaths, PlainPathDropsOnlyWhatNamesNothing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"c", "c"},       {"./c", "c"},          {".//c", "c"},        {"././/c", "c"},
+      {".\\.\\c", "c"}, {"a//b/./c", "a/b/c"}, {"/./a", "/a"},       {"\\a", "/a"},
+      {"../c", "../c"}, {"a/../c", "a/../c"},  {".c/..c", ".c/..c"}, {"", ""},
+  };
+  for (const auto& [path, plain] : cases) EXPECT_EQ(markup::plain_path(path), plain) << path;
+}
+
+// The help's pictures may not spend the run's decoding allowance below
+// half, which stays for the containers the program cannot do without.
+TEST_F(Pictures, TheHelpLeavesHalfTheRunsDecodingToTheContainers) {
+  const int64_t photo = 2 * 33 * 17;  // its output and its one scan
+  for (const bool room : {false, true}) {
+    picture_budget::reset_run_work(picture_limits::kHelpKeepsWorkFree + (room ? photo : photo - 1));
+    text = make_text(200);
+    text->ParseMarkup("<add_jpeg_a_photo.jpg>", TextAlign::Left, false);
+    EXPECT_EQ(IsRedSquare(text->m_Pictures.at("a")), !room) << room;
+  }
+  picture_budget::reset_run_work(picture_limits::kHelpKeepsWorkFree);
+  OClip clip;
+  EXPECT_TRUE(clip.Load("frames.clp")) << "a container may spend the rest";
+  picture_budget::clear_run_work();
 }
 
 TEST_F(Pictures, NamesAndPrefixes) {

@@ -58,18 +58,11 @@ size_t count_scans(std::span<const uint8_t> bytes) {
   return scans;
 }
 
-}  // namespace
-
-Bytes jpeg_declaring(int width, int height, bool progressive) {
-  return declare(clp::encode_jpeg(small_picture(), {.quality = 75, .progressive = progressive}), width, height);
-}
-
 // The scans run from the first start-of-scan marker to the end-of-image
 // marker, with the tables of the later scans between them; repeating that
 // stretch repeats every scan (the repeats refine nothing, which the
 // decoder only warns about).
-Bytes jpeg_with_scans(int width, int height, int scans) {
-  const Bytes jpeg = jpeg_declaring(width, height, true);
+Bytes repeat_scans(const Bytes& jpeg, int scans) {
   const size_t first = find_marker(jpeg, [](uint8_t code) { return code == kStartOfScan; });
   if (jpeg.size() < 2 || first >= jpeg.size() - 2) return {};
   const std::span<const uint8_t> round(jpeg.data() + first, jpeg.size() - 2 - first);
@@ -80,6 +73,28 @@ Bytes jpeg_with_scans(int width, int height, int scans) {
   }
   out.insert(out.end(), {kMarker, kEndOfImage});
   return out;
+}
+
+}  // namespace
+
+Bytes jpeg_declaring(int width, int height, bool progressive) {
+  return declare(clp::encode_jpeg(small_picture(), {.quality = 75, .progressive = progressive}), width, height);
+}
+
+Bytes jpeg_with_scans(int width, int height, int scans) {
+  return repeat_scans(jpeg_declaring(width, height, true), scans);
+}
+
+// Noise from a fixed linear congruential sequence: nothing for the encoder
+// to leave out, so every scan holds data for every block.
+Bytes busy_jpeg_with_scans(int side, int scans) {
+  clp::Picture picture{side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 3)};
+  uint32_t state = 12345;
+  for (uint8_t& byte : picture.bgr) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(state >> 24);
+  }
+  return repeat_scans(clp::encode_jpeg(picture, {.quality = 95, .progressive = true}), scans);
 }
 
 Bytes container_with_jpeg(std::span<const uint8_t> jpeg) {

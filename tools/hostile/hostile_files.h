@@ -26,6 +26,11 @@ Bytes jpeg_declaring(int width, int height, bool progressive);
 // ten) are repeated until the file holds `scans` of them.
 Bytes jpeg_with_scans(int width, int height, int scans);
 
+// A progressive JPEG of side x side pixels of noise, every scan full of
+// data, whose scans are repeated until the file holds `scans` of them:
+// within every size limit, yet each scan a real pass over the picture.
+Bytes busy_jpeg_with_scans(int side, int scans);
+
 // A container of one enciphered JPEG frame whose head says 8 x 8, whatever
 // the JPEG declares.
 Bytes container_with_jpeg(std::span<const uint8_t> jpeg);

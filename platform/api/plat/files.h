@@ -22,6 +22,17 @@ std::string native_path(std::string_view path);
 // and MappedFile too.
 FILE* open_file(std::string_view path, const char* mode);
 bool file_is_readable(std::string_view path);
+
+// What tells one file from another whatever the text of the path that
+// names it ("a", "./a", ".//a", a link to it): the device and the file
+// number of the file open_file would open.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t number = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// False when the path opens no regular file.
+bool file_identity(std::string_view path, FileIdentity& identity);
 // True when made or already a directory.
 bool make_directory(std::string_view path);
 std::string current_directory();

@@ -40,21 +40,22 @@ TEST(HostilePictures, EachIsReadOrRefusedByWhatTheProgramNeeds) {
       {"1024 x 1024 JPEG", [] { return load_jpeg(hostile::jpeg_declaring(1024, 1024, true)); }, true},
       {"1025 x 1024 JPEG", [] { return load_jpeg(hostile::jpeg_declaring(1025, 1024, true)); }, false},
       {"4096 x 4096 JPEG", [] { return load_jpeg(hostile::jpeg_declaring(4096, 4096, true)); }, false},
-      {"two 1024 x 1024 frames", [] { return load_container(hostile::container_of_declared_jpegs(2, 1024, 1024)); },
-       true},
+      {"two 1024 x 1024 frames",
+       [] { return load_container(hostile::container_of_declared_jpegs(2, 1024, 1024, false)); }, true},
       {"three 1024 x 1024 frames",
-       [] { return load_container(hostile::container_of_declared_jpegs(3, 1024, 1024)); }, false},
+       [] { return load_container(hostile::container_of_declared_jpegs(3, 1024, 1024, false)); }, false},
       {"section of 1024 x 1025", [] { return load_container(hostile::container_with_section(1024, 1025)); }, false},
       {"a font of 39 glyphs", [] { return load_container(hostile::container_with_placed_animations(39)); }, true},
       {"1000 placed animations in 32 KB",
        [] { return load_container(hostile::container_with_placed_animations(1000)); }, false},
-      {"1000 empty animations in 4 KB",
-       [] { return load_container(hostile::container_with_empty_animations(1000)); }, false},
+      {"1000 empty animations in 4 KB", [] { return load_container(hostile::container_with_empty_animations(1000)); },
+       false},
       {"100000 empty animations in 400 KB",
        [] { return load_container(hostile::container_with_empty_animations(100000)); }, false},
       {"no frame at all", [] { return load_container(hostile::frameless_container()); }, true},
   };
   for (const Row& row : rows) {
+    picture_budget::clear_run_work();
     const int clips = OClip::LiveCount();
     EXPECT_EQ(row.read(), row.accepted) << row.name;
     EXPECT_EQ(picture_budget::in_use(), 0) << row.name;
@@ -64,6 +65,7 @@ TEST(HostilePictures, EachIsReadOrRefusedByWhatTheProgramNeeds) {
 
 class PictureBudget : public ::testing::Test {
  protected:
+  void SetUp() override { picture_budget::clear_run_work(); }
   void TearDown() override { picture_budget::set_limit(picture_limits::kMaxSessionBytes); }
 };
 

@@ -197,6 +197,30 @@ TEST_F(FilesTest, FileIsReadable) {
 
 // --- make_directory, current_directory ----------------------------------------
 
+// One file whatever the spelling of its path (case, separators, "./",
+// doubled slashes, a link), another file for another name; nothing for
+// what is not a regular file.
+TEST_F(FilesTest, FileIdentityIsTheFilesWhateverItsPathsSpelling) {
+  write("sub/a.bin", "a");
+  write("sub/b.bin", "a");
+  fs::create_symlink("sub/a.bin", "link.bin");
+  plat::FileIdentity a;
+  ASSERT_TRUE(plat::file_identity("sub/a.bin", a));
+  for (const char* spelling : {"./sub/a.bin", ".//sub//a.bin", "././sub/./a.bin", "SUB\\A.BIN", "link.bin"}) {
+    plat::FileIdentity same;
+    ASSERT_TRUE(plat::file_identity(spelling, same)) << spelling;
+    EXPECT_EQ(same, a) << spelling;
+  }
+  plat::FileIdentity b;
+  ASSERT_TRUE(plat::file_identity("sub/b.bin", b));
+  EXPECT_NE(b, a);
+  plat::FileIdentity none;
+  EXPECT_FALSE(plat::file_identity("sub", none));
+  EXPECT_FALSE(plat::file_identity("sub/missing.bin", none));
+  ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+  EXPECT_FALSE(plat::file_identity("pipe", none)) << "at once, without a writer";
+}
+
 TEST_F(FilesTest, MakeDirectory) {
   EXPECT_TRUE(plat::make_directory("save"));
   EXPECT_TRUE(fs::is_directory("save"));
