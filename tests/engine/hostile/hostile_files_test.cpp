@@ -195,10 +195,13 @@ TEST_F(HostileFiles, FilesAsLargeAsTheirFieldsClaimAreRefusedBeforeTheyAreRead) 
   const std::string c1g = container("c1g.clp", uint64_t{1} << 30);
   const std::string at_cap = container("cap.clp", clp::kMaxContainerBytes);
   const std::string s256 = sparse("s256.wav", hostile::wav_head_with_data_length(k256MB - 44), k256MB);
+  // Less than a deciphered frame would take (the sanitizer's bookkeeping
+  // adds its own megabytes).
+  const int64_t nothing_made = (test_child::kSanitized ? 6 : 2) * kMegabyte;
   expect_refused_within_bounds({
       {"container of 256 MB", [&] { return load_clip(c256); }, kRefusedBound},
       {"container of 1 GB", [&] { return load_clip(c1g); }, kRefusedBound},
-      {"container at the cap, its frame filling it", [&] { return load_clip(at_cap); }, 2 * kMegabyte},
+      {"container at the cap, its frame filling it", [&] { return load_clip(at_cap); }, nothing_made},
       {"sound of 256 MB",
        [&] {
          OSound sound;
