@@ -261,7 +261,7 @@ TEST_F(SoundTest, AFilePastTheCapIsRefusedLikeAMissingOne) {
   for (const uint64_t size : {kMaxSoundFileBytes, kMaxSoundFileBytes + 2}) {
     SCOPED_TRACE(size);
     const bool within = size <= kMaxSoundFileBytes;
-    write_file(dir_.path() / "capped.wav", wav(1, 1000, 16, {}, static_cast<int64_t>(size - 44)));
+    write_file(dir_.path() / "capped.wav", wav(1, 22050, 16, {}, static_cast<int64_t>(size - 44)));
     std::filesystem::resize_file(dir_.path() / "capped.wav", size);
     OSound sound;
     ASSERT_TRUE(sound.SetMode(window_.get(), SoundMode::DirectSound));
