@@ -34,6 +34,12 @@ AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height) : OEn
   }
   m_Picture->SetColourKey(kPictureKey);
   AddClip(m_Picture);
+  // A picture of no frame has nothing to draw and is not taken by the
+  // screen, which would have deleted it with the rest.
+  if (m_Picture->m_Screen != this) {
+    delete m_Picture;
+    m_Picture = nullptr;
+  }
   AddVersionLine();
 }
 

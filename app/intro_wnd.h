@@ -32,7 +32,7 @@ class AIntroWnd : public OEngine {
   bool Start() { return true; }
 
   unsigned m_Elapsed = 0;  // ms of ticks since activation
-  OClip* m_Picture = nullptr;
+  OClip* m_Picture = nullptr;  // null when the picture holds no frame
 
  private:
   void AddVersionLine();

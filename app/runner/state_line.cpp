@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/main_wnd.h"
 #include "app/screen_request.h"
+#include "engine/audio/players.h"
 #include "engine/screen/engine.h"
 #include "game/running/game_wnd.h"
 #include "platform/headless/headless.h"
@@ -47,8 +48,8 @@ std::string screen_name(const OEngine* screen) {
 
 std::string state_fields() {
   const std::string main = MainScreen != nullptr ? std::to_string(MainScreen->m_State) : "-";
-  return "screen=" + screen_name(CurrentScreen) + " main=" + main + " pending=" + std::to_string(PendingScreen) +
-         " " + game_fields() + " music=" + std::to_string(MusicOn);
+  return "screen=" + screen_name(CurrentScreen) + " main=" + main + " pending=" + std::to_string(PendingScreen) + " " +
+         game_fields() + " music=" + std::to_string(MusicOn) + " sounds=" + std::to_string(SoundPlayer.m_Sounds.size());
 }
 
 std::string window_fields() {

@@ -13,7 +13,8 @@ namespace runner {
 std::string screen_name(const OEngine* screen);
 
 // "screen=… main=… pending=… kind=… mode=… level=… score=… moves=…
-// paused=… demo=… replay=… music=…"
+// paused=… demo=… replay=… music=… sounds=…" (sounds: the sound effects
+// loaded)
 std::string state_fields();
 
 // "x=… y=… w=… h=… fullscreen=… minimised=…"

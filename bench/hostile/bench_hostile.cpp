@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound.h"
 #include "engine/clip/clip.h"
 #include "engine/clip/clp_reader.h"
 #include "engine/config/config.h"
@@ -23,6 +24,7 @@
 #include "generated/vorlix_keys.h"
 #include "tools/clp/clp_writer.h"
 #include "tools/hostile/hostile_files.h"
+#include "tools/hostile/hostile_sizes.h"
 
 namespace {
 
@@ -56,6 +58,26 @@ class SparseFile : public TempFile {
     }
   }
 };
+
+// A file of `bytes` that starts with `head` and is a hole after it.
+class SparseAfter : public TempFile {
+ public:
+  SparseAfter(const std::string& name, const Bytes& head, uint64_t bytes) : TempFile(name, {}) {
+    if (!hostile::write_sparse(path(), head, bytes)) std::perror("sparse file");
+  }
+};
+
+// A container of `bytes` whose one frame's stored length reaches its end,
+// and a sound whose data chunk does.
+Bytes container_head_of(uint64_t bytes) {
+  const size_t head = hostile::container_head_with_stored_length(0).size();
+  return hostile::container_head_with_stored_length(static_cast<uint32_t>(bytes - head));
+}
+
+Bytes wav_head_of(uint64_t bytes) {
+  const size_t head = hostile::wav_head_with_data_length(0).size();
+  return hostile::wav_head_with_data_length(static_cast<uint32_t>(bytes - head));
+}
 
 Bytes real_picture() {
   clp::Picture picture{800, 600, std::vector<uint8_t>(800 * 600 * 3)};
@@ -134,6 +156,26 @@ void register_rows() {
     std::string text;
     return ReadKeyedFile(d5.path(), text, vorlix_keys::kSettings);
   });
+  // Containers and sounds of 256 MB that are nearly all hole: the file as
+  // the program loads it, and the sound's buffer as the sound player makes
+  // it when sound buffers are in use.
+  static const uint64_t k256MB = uint64_t{256} << 20;
+  static const SparseAfter sparse_container("vorlix-bench-container-", container_head_of(k256MB), k256MB);
+  static const SparseAfter sparse_sound("vorlix-bench-sound-", wav_head_of(k256MB), k256MB);
+  row("file_size/container_of_256MB", [] {
+    OClip clip;
+    return clip.Load(sparse_container.path());
+  });
+  row("file_size/sound_of_256MB", [] {
+    OSound sound;
+    return sound.Load(SoundId::Explosion, sparse_sound.path());
+  });
+  row("file_size/sound_buffer_of_256MB", [] {
+    const std::unique_ptr<plat::SoundDevice> device = plat::SoundDevice::create();
+    OSoundData data(device.get());
+    return data.CreateBuffer(sparse_sound.path()) && data.Fill();
+  });
+
   row("yardstick/settings_text", [] { return parse(settings); });
   row("D1/nested_blocks_100000", [] { return parse(d1); });
   row("D2/key_of_10000_dots", [] { return parse(d2); });

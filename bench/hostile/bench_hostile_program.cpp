@@ -43,6 +43,7 @@
 #include "generated/vorlix_keys.h"
 #include "tools/hostile/hostile_keyed.h"
 #include "tools/hostile/hostile_pictures.h"
+#include "tools/hostile/hostile_sizes.h"
 
 namespace {
 
@@ -110,6 +111,17 @@ class Stock {
     if (fd >= 0) ::close(fd);
     plant(relative, path, true);
   }
+  // A file of `size` bytes that starts with `head` and is a hole after it,
+  // linked: the program never writes containers or sounds.
+  void sparse_after(const std::string& relative, const Bytes& head, uint64_t size) {
+    plant(relative, made_sparse(head, size), false);
+  }
+  // Every sound of the data set as that one file.
+  void every_sound_sparse_after(const Bytes& head, uint64_t size) {
+    const fs::path path = made_sparse(head, size);
+    for (const auto& entry : fs::directory_iterator(fs::path(VORLIX_DATA_DIR) / "wav"))
+      plant("wav/" + entry.path().filename().string(), path, false);
+  }
   // Every container of the data set as this one.
   void every_container(const Bytes& bytes) {
     const fs::path path = made(bytes.data(), bytes.size());
@@ -124,6 +136,11 @@ class Stock {
   fs::path made(const void* data, size_t size) {
     fs::path path = next_path();
     write_file(path, data, size);
+    return path;
+  }
+  fs::path made_sparse(const Bytes& head, uint64_t size) {
+    fs::path path = next_path();
+    if (!hostile::write_sparse(path.string(), head, size)) std::perror("sparse file");
     return path;
   }
   void plant(const std::string& relative, const fs::path& path, bool copy) { files_.push_back({relative, path, copy}); }
@@ -336,6 +353,28 @@ void register_rows() {
   register_row("keyed/save_at_cap_one_key_repeated",
                [](Stock& s) { s.keyed(kSave, hostile::repeated_key_text(kCap - 16)); });
   register_row("keyed/save_near_cap", [](Stock& s) { s.keyed(kSave, hostile::save_text("Ann", kCap - 512)); });
+  // --- containers and sounds whose one length field claims a file of
+  // hundreds of megabytes that is nearly all hole: the background (the main
+  // screen cannot start without it), the loudest game sound, and every sound.
+  const auto container_of = [](uint64_t size) {
+    return [size](Stock& s) {
+      const auto stored = static_cast<uint32_t>(size - hostile::container_head_with_stored_length(0).size());
+      s.sparse_after("clp/bg.clp", hostile::container_head_with_stored_length(stored), size);
+    };
+  };
+  const auto sound_of = [](uint64_t size) {
+    return hostile::wav_head_with_data_length(
+        static_cast<uint32_t>(size - hostile::wav_head_with_data_length(0).size()));
+  };
+  register_row("file_size/background_container_of_256MB", container_of(uint64_t{256} << 20));
+  register_row("file_size/background_container_of_1GB", container_of(uint64_t{1} << 30));
+  register_row("file_size/sound_of_256MB", [sound_of](Stock& s) {
+    s.sparse_after("wav/g3.wav", sound_of(uint64_t{256} << 20), uint64_t{256} << 20);
+  });
+  register_row("file_size/every_sound_of_256MB", [sound_of](Stock& s) {
+    s.every_sound_sparse_after(sound_of(uint64_t{256} << 20), uint64_t{256} << 20);
+  });
+
   // The yardstick again: how far the machine's other work moved the
   // figures while the rows ran.
   register_row("yardstick/data_set_as_generated_again", [](Stock&) {});

@@ -1,9 +1,9 @@
 #pragma once
 
 // A fresh working folder on the generated data set for a benchmark that
-// runs the program: links to the data set's parts, and clp/ a folder of its
-// own with a link to each container, so that a benchmark can put another
-// file in place of one without touching the data set. It goes, with
+// runs the program: links to the data set's parts, and clp/ and wav/ folders
+// of its own with a link to each container and sound, so that a benchmark
+// can put another file in place of one without touching the data set. It goes, with
 // everything in it, when the object does. The benchmark that includes this
 // defines VORLIX_DATA_DIR.
 
@@ -32,10 +32,12 @@ class DataFolder {
     namespace fs = std::filesystem;
     const fs::path data = VORLIX_DATA_DIR;
     const fs::path here = path_;
-    for (const char* part : {"wav", "music", "help.dat"}) fs::create_symlink(data / part, here / part);
-    fs::create_directory(here / "clp");
-    for (const auto& entry : fs::directory_iterator(data / "clp"))
-      fs::create_symlink(entry.path(), here / "clp" / entry.path().filename());
+    for (const char* part : {"music", "help.dat"}) fs::create_symlink(data / part, here / part);
+    for (const char* folder : {"clp", "wav"}) {
+      fs::create_directory(here / folder);
+      for (const auto& entry : fs::directory_iterator(data / folder))
+        fs::create_symlink(entry.path(), here / folder / entry.path().filename());
+    }
   }
   ~DataFolder() {
     std::error_code ignored;

@@ -8,14 +8,6 @@
 #include "plat/le_bytes.h"
 #include "plat/system.h"
 
-namespace {
-
-// A sound effect larger than this is no sound effect; refusing it keeps a
-// damaged file from claiming memory.
-constexpr uint64_t kMaxSoundFileBytes = uint64_t{1} << 28;
-
-}  // namespace
-
 // --- OSoundData --------------------------------------------------------------------------
 
 OSoundData::OSoundData(plat::SoundDevice* direct_sound) : m_DirectSound(direct_sound) {}
@@ -27,7 +19,7 @@ OSoundData::~OSoundData() {
 
 bool OSoundData::MapFile(std::string_view path) {
   Unmap();
-  if (!m_View.open(path)) return false;
+  if (!m_View.open(path, kMaxSoundFileBytes)) return false;
   const std::span<const uint8_t> bytes = m_View.bytes();
   // In 64 bits: a length near 4 GB must not wrap past the check.
   if (bytes.size() < kDataOffset || uint64_t{le_bytes::load32(bytes.data() + kLengthOffset)} > bytes.size() - kDataOffset) {

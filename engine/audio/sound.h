@@ -30,6 +30,12 @@ struct SoundId {
 
 enum class SoundMode { PlaySound = 0, DirectSound = 1 };
 
+// The largest sound file read or mapped: seven times the data set's largest
+// (36 KB), six seconds of its 16-bit mono at 22050 Hz where its longest
+// effect lasts under one. A larger file is refused before anything is read
+// or mapped, as a missing one is: the sound stays silent.
+inline constexpr uint64_t kMaxSoundFileBytes = uint64_t{256} << 10;
+
 // One sound buffer filled from a memory-mapped WAV file with the canonical
 // 44-byte header: the format block at offset 20, the data length at 40, the
 // samples from 44. Nothing else of the file is read.

@@ -150,6 +150,7 @@ bool ContainerReader::spend(uint64_t bytes) {
 bool ContainerReader::run() {
   clip_.Clear();
   clip_.Reset();
+  if (in_.left() > static_cast<uint64_t>(limits_.max_file_bytes)) return false;
   const uint8_t* header = in_.take(kHeaderBytes);
   if (!header || std::memcmp(header, kSignature.data(), kSignature.size()) != 0) return false;
   const int32_t frames = le_bytes::load_i32(header + 12);
@@ -220,10 +221,14 @@ bool ContainerReader::read_jpeg(OBitmap& frame) {
   if (stored_length < 8 || static_cast<uint64_t>(stored_length) > in_.left()) return false;
   const size_t stored = static_cast<size_t>(stored_length);
   const uint8_t* cipher = in_.take(stored);
+  // The padding's claim, from the last blocks, is tested before anything is
+  // allocated or deciphered for the rest.
+  const int64_t claimed = DesCbcPlainLength(cipher, stored, vorlix_keys::kClip);
+  const auto whole_blocks = static_cast<int64_t>(stored / 8 * 8);
+  if (claimed <= 0 || claimed > whole_blocks || claimed != plain_length) return false;
   plain_.resize(stored + 10);
   const int64_t length = DesCbcDecrypt(cipher, stored, plain_.data(), plain_.size(), vorlix_keys::kClip);
-  const auto whole_blocks = static_cast<int64_t>(stored / 8 * 8);
-  if (length <= 0 || length > whole_blocks || length != plain_length) return false;
+  if (length != claimed) return false;
   const auto size = static_cast<size_t>(length);
   if (!jpeg_within_limits(frame, plain_.data(), size)) return false;
   // No section: a picture of another size than the head's gets one of its
@@ -342,6 +347,6 @@ bool OClip::Load(std::string_view path) {
   Clear();
   Reset();
   plat::MappedFile file;
-  if (!file.open(path)) return false;
+  if (!file.open(path, clp::kMaxContainerBytes)) return false;
   return clp::load_container(*this, file.bytes());
 }

@@ -244,3 +244,12 @@ int64_t DesCbcDecrypt(const uint8_t* cipher, size_t m, uint8_t* out, size_t capa
   }
   return static_cast<int64_t>(r) - 8 + static_cast<int8_t>(out[r - 1]);
 }
+
+int64_t DesCbcPlainLength(const uint8_t* cipher, size_t m, std::string_view key) {
+  const size_t r = m - m % 8;
+  if (r < 8) return 0;
+  const uint64_t chain = r >= 16 ? le_bytes::load64(cipher + r - 16) : 0;
+  const uint64_t last = decrypt_block(DesSetKey(key), le_bytes::load64(cipher + r - 8)) ^ chain;
+  // The block's last byte, as DesCbcDecrypt stores it (little-endian).
+  return static_cast<int64_t>(r) - 8 + static_cast<int8_t>(last >> 56);
+}

@@ -44,3 +44,8 @@ size_t DesCbcEncrypt(const uint8_t* plain, size_t n, uint8_t* out, size_t capaci
 // and -1 with nothing written when the capacity is below r. out may equal
 // cipher.
 int64_t DesCbcDecrypt(const uint8_t* cipher, size_t m, uint8_t* out, size_t capacity, std::string_view key);
+
+// The plain length DesCbcDecrypt gives for the same bytes, from the last two
+// blocks alone: a reader can test the padding's claim before it allocates
+// for, or deciphers, the rest.
+int64_t DesCbcPlainLength(const uint8_t* cipher, size_t m, std::string_view key);

@@ -277,7 +277,7 @@ bool read_file(std::string_view path, std::vector<uint8_t>& bytes, uint64_t max_
 
 MappedFile::~MappedFile() { close(); }
 
-bool MappedFile::open(std::string_view path) {
+bool MappedFile::open(std::string_view path, uint64_t max_bytes) {
   close();
   struct stat st;
   const int fd = open_regular(native_path(path), O_RDONLY | O_CLOEXEC, st);
@@ -285,10 +285,11 @@ bool MappedFile::open(std::string_view path) {
   void* data = MAP_FAILED;
   uint64_t size = 0;
   // Empty files cannot be mapped (mmap of length 0 fails); a size beyond
-  // the address space is refused before mmap.
+  // the cap or the address space is refused before mmap.
   if (st.st_size > 0) {
     size = static_cast<uint64_t>(st.st_size);
-    if (size <= SIZE_MAX) data = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (size <= max_bytes && size <= SIZE_MAX)
+      data = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
   }
   ::close(fd);  // the mapping keeps the file
   if (data == MAP_FAILED) return false;

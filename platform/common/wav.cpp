@@ -72,7 +72,16 @@ std::optional<WaveData> parse_riff_wave(std::span<const uint8_t> file) {
   wave.fmt_chunk = *fmt;
   const size_t whole = data->size() - data->size() % wave.format.block_align;
   wave.data = data->first(whole);
+  // From the samples themselves (4 bits each for ADPCM), not the bytes a
+  // second the format block claims.
+  const PcmFormat& f = wave.format;
+  const uint64_t samples = f.tag == kWaveFormatPcm ? whole / f.block_align : uint64_t{whole} * 2 / f.channels;
+  if (samples * 1000 > uint64_t{kMaxSoundMs} * f.rate) return std::nullopt;
   return wave;
+}
+
+bool pcm_within_longest_sound(const PcmFormat& format, uint64_t bytes) {
+  return format.block_align != 0 && bytes / format.block_align * 1000 <= uint64_t{kMaxSoundMs} * format.rate;
 }
 
 uint32_t wave_duration_ms(const WaveData& wave) {

@@ -20,8 +20,9 @@ struct WaveData {
 
 // The first "fmt " and "data" chunks of a RIFF WAVE file, in any order.
 // Chunk sizes are trusted only as far as the file reaches. nullopt for a
-// file that is not RIFF WAVE, lacks either chunk, or has a format the
-// player cannot decode (see wave_format_playable).
+// file that is not RIFF WAVE, lacks either chunk, has a format the player
+// cannot decode (see wave_format_playable), or whose samples would sound
+// longer than kMaxSoundMs.
 std::optional<WaveData> parse_riff_wave(std::span<const uint8_t> file);
 
 // PCM as a sound buffer takes it, or MS/IMA ADPCM with 1 or 2 channels of
@@ -30,6 +31,10 @@ bool wave_format_playable(const PcmFormat& format);
 
 // How long the data sounds.
 uint32_t wave_duration_ms(const WaveData& wave);
+
+// Whether `bytes` of PCM in `format` (one pcm_format_supported takes) sound
+// no longer than kMaxSoundMs.
+bool pcm_within_longest_sound(const PcmFormat& format, uint64_t bytes);
 
 // A minimal RIFF file of just the two chunks, for decoders that must not
 // see the rest of the original.

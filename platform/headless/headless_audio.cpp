@@ -207,7 +207,8 @@ class HeadlessDevice final : public SoundDevice {
     AudioState& s = audio_state();
     std::lock_guard lock(s.mutex);
     const bool refused = s.sound_faults.buffer_fails && s.sound_faults.buffer_fails(format);
-    const bool ok = !refused && pcm_format_supported(format) && bytes >= kMinBufferBytes && bytes <= kMaxBufferBytes;
+    const bool ok = !refused && pcm_format_supported(format) && bytes >= kMinBufferBytes && bytes <= kMaxBufferBytes &&
+                    detail::pcm_within_longest_sound(format, bytes);
     const int id = ok ? s.next_buffer++ : 0;
     record_sound(s, {.call = SoundCall::CreateBuffer, .buffer = id, .ok = ok, .value = bytes});
     if (!ok) return nullptr;

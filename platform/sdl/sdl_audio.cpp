@@ -250,7 +250,10 @@ class SdlDevice final : public SoundDevice {
   bool set_cooperative_normal(const Window* window) override { return window != nullptr; }
 
   std::unique_ptr<SoundBuffer> create_buffer(const PcmFormat& format, uint32_t bytes) override {
-    if (!pcm_format_supported(format) || bytes < kMinBufferBytes || bytes > kMaxSdlBufferBytes) return nullptr;
+    if (!pcm_format_supported(format) || bytes < kMinBufferBytes || bytes > kMaxSdlBufferBytes ||
+        !detail::pcm_within_longest_sound(format, bytes)) {
+      return nullptr;
+    }
     const int channel = Audio::get().acquire_channel();
     if (channel < 0) return nullptr;
     return std::make_unique<SdlBuffer>(format, bytes, channel);

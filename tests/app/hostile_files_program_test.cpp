@@ -21,6 +21,7 @@
 #include "tests/app/app_test_util.h"
 #include "tests/support/child_process.h"
 #include "tools/hostile/hostile_keyed.h"
+#include "tools/hostile/hostile_sizes.h"
 
 namespace {
 
@@ -229,6 +230,55 @@ TEST(HostileFilesProgram, UnderAMemoryLimitTheLargestFilesGiveTheDefaultsAndTheN
   EXPECT_EQ(again.err, "");
   EXPECT_TRUE(read_document(folder.file("vorlix.cfg")).ok);
   EXPECT_TRUE(read_document(folder.file(kSave)).ok);
+}
+
+// --- containers and sounds past their caps -----------------------------------------
+
+// A container or sound file as large as its one length field claims: a
+// quarter or a whole gigabyte that is nearly all hole. The background is
+// refused as a damaged container is (the program's message, exit 255); a
+// sound as a missing one is (silent, not loaded: the program plays on),
+// with sound buffers and without a sound device.
+TEST(HostileFilesProgram, ContainersAndSoundsPastTheirCapsAreRefusedAsDamagedAndMissingOnes) {
+  const std::vector<std::string> every_sound = {"wav/i0.wav", "wav/i1.wav", "wav/i2.wav", "wav/g0.wav",
+                                                "wav/g1.wav", "wav/g2.wav", "wav/g3.wav"};
+  const uint64_t k256MB = uint64_t{256} << 20;
+  struct Row {
+    const char* name;
+    std::vector<std::string> files;
+    uint64_t size;
+    std::vector<std::string> arguments;
+    int exit_code;
+    const char* sounds;  // loaded, as the state line tells
+  };
+  const Row rows[] = {
+      {"background of 256 MB", {"clp/bg.clp"}, k256MB, {}, 255, ""},
+      {"background of 1 GB", {"clp/bg.clp"}, uint64_t{1} << 30, {}, 255, ""},
+      {"a sound of 256 MB", {"wav/g3.wav"}, k256MB, {}, 0, "6"},
+      {"a sound of 256 MB without a sound device", {"wav/g3.wav"}, k256MB, {"--no-sound"}, 0, "6"},
+      {"every sound of 256 MB", every_sound, k256MB, {}, 0, "0"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DataFolder folder(row.files);
+    for (const std::string& file : row.files) {
+      const bool container = file.ends_with(".clp");
+      const hostile::Bytes head = container
+                                      ? hostile::container_head_with_stored_length(static_cast<uint32_t>(row.size - 48))
+                                      : hostile::wav_head_with_data_length(static_cast<uint32_t>(row.size - 44));
+      ASSERT_TRUE(hostile::write_sparse(folder.file(file), head, row.size));
+    }
+    const RunResult r = run_headless(folder.path(), kScript, row.arguments);
+    EXPECT_EQ(r.exit_code, row.exit_code) << r.err;
+    if (row.exit_code != 0) {
+      EXPECT_EQ(r.lines, std::vector<std::string>{kReinstall});
+      EXPECT_FALSE(fs::exists(folder.file("vorlix.cfg")));
+    } else {
+      EXPECT_EQ(field_of(r, "screen"), "main");
+      EXPECT_EQ(field_of(r, "sounds"), row.sounds);
+      EXPECT_TRUE(read_document(folder.file("vorlix.cfg")).ok);
+    }
+  }
 }
 
 }  // namespace

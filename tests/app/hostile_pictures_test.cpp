@@ -3,7 +3,9 @@
 // what the program needs is refused as a damaged one is (its message, exit
 // code 255, the settings left as they were); a help text that names a
 // picture a thousand times, or a container that holds nothing, still lets
-// the program start and play.
+// the program start and play, and end without a leak (the sanitizer
+// build's exit code tells one): the intro of no frame shows its version
+// line alone.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,7 @@ TEST(HostilePictures, EachIsRefusedAsDamagedOrReadWithinAMoment) {
        {"state s"}},
       {"help naming a 4096 x 4096 JPEG 100 times", "help.dat", {}, hostile::help_naming("p.jpg", 100, false), 0,
        {"state s"}},
+      {"intro of no frame", "clp/i1.clp", hostile::frameless_container(), "", 0, {"state s"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

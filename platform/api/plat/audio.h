@@ -42,6 +42,14 @@ PcmFormat read_pcm_format(std::span<const uint8_t> bytes);
 // bits / 8. Anything else is refused before any arithmetic depends on it.
 bool pcm_format_supported(const PcmFormat& format);
 
+// The longest sound a buffer or the system player takes: ten seconds,
+// twelve times the longest effect of the data set. The output gets a copy
+// at its own rate and channels, which for a sound of a low rate is up to
+// 1764 times its bytes (100 Hz 8-bit mono to 44.1 kHz 16-bit stereo): a
+// bound on the time bounds that copy (under 2 MB) whatever the rate. A
+// longer sound is refused as a format the player cannot take is.
+constexpr uint32_t kMaxSoundMs = 10000;
+
 // --- the system sound player -------------------------------------------------------
 
 enum : uint32_t {
@@ -56,7 +64,8 @@ enum : uint32_t {
 // voice, at the volume of the mixer's wave-output line. The chunks are
 // walked in any order with bounds checks (a data chunk longer than the file
 // plays what the file holds); PCM and ADPCM are understood. Returns false
-// (and plays nothing) when the bytes cannot be parsed, when SndMemory is
+// (and plays nothing) when the bytes cannot be parsed or would sound longer
+// than kMaxSoundMs, when SndMemory is
 // missing, or, with SndNoStop, while the voice is still sounding; otherwise
 // the voice's sound is cut and the new one starts. Always asynchronous.
 bool play_sound_memory(std::span<const uint8_t> riff_file, uint32_t flags);
@@ -96,7 +105,8 @@ class SoundDevice {
   virtual ~SoundDevice() = default;
   virtual bool set_cooperative_normal(const Window* window) = 0;
   // nullptr for a format pcm_format_supported refuses, a size outside
-  // kMinBufferBytes .. kMaxBufferBytes, or one the backend cannot hold.
+  // kMinBufferBytes .. kMaxBufferBytes or longer than kMaxSoundMs, or one
+  // the backend cannot hold.
   // Buffers may outlive the device.
   virtual std::unique_ptr<SoundBuffer> create_buffer(const PcmFormat& format, uint32_t bytes) = 0;
 };

@@ -63,6 +63,9 @@ bool replace_file(std::string_view path, std::span<const uint8_t> bytes);
 bool read_file(std::string_view path, std::vector<uint8_t>& bytes, uint64_t max_bytes = UINT64_MAX);
 
 // A read-only mapping of a whole file. Empty files cannot be mapped.
+// open refuses a file larger than max_bytes before it is mapped (the cap of
+// read_file, for a reader that trusts the size as far as the file's fields
+// reach).
 class MappedFile {
  public:
   MappedFile() = default;
@@ -70,7 +73,7 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
-  bool open(std::string_view path);
+  bool open(std::string_view path, uint64_t max_bytes = UINT64_MAX);
   void close();
   std::span<const uint8_t> bytes() const { return {data_, size_}; }
 

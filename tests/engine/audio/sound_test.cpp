@@ -254,6 +254,25 @@ TEST_F(SoundTest, MapFileComparesTheLengthIn64Bits) {
   EXPECT_FALSE(data.MapFile("nothing.wav"));
 }
 
+// A sound file past the cap is refused before it is read or mapped, as a
+// missing one is: no sound, no buffer. One at the cap is a sound with its
+// buffer. (The files are a head whose data reaches their end, and a hole.)
+TEST_F(SoundTest, AFilePastTheCapIsRefusedLikeAMissingOne) {
+  for (const uint64_t size : {kMaxSoundFileBytes, kMaxSoundFileBytes + 2}) {
+    SCOPED_TRACE(size);
+    const bool within = size <= kMaxSoundFileBytes;
+    write_file(dir_.path() / "capped.wav", wav(1, 22050, 16, {}, static_cast<int64_t>(size - 44)));
+    std::filesystem::resize_file(dir_.path() / "capped.wav", size);
+    OSound sound;
+    ASSERT_TRUE(sound.SetMode(window_.get(), SoundMode::DirectSound));
+    EXPECT_EQ(sound.Load(kA, "capped.wav"), within);
+    EXPECT_EQ(sound.m_Sounds.contains(kA), within);
+    EXPECT_EQ(audio::live_buffers().size(), within ? 1u : 0u);
+    OSoundData data(nullptr);
+    EXPECT_EQ(data.MapFile("capped.wav"), within);
+  }
+}
+
 TEST_F(SoundTest, ReadPadsAShortReadWithSilence) {
   write_file(dir_.path() / "u8.wav", wav(1, 1000, 8, {1, 2, 3}));
   write_file(dir_.path() / "s16.wav", wav(1, 1000, 16, {1, 2, 3, 4}));

@@ -23,6 +23,7 @@
 #include "tests/support/child_process.h"
 #include "tools/clp/clp_writer.h"
 #include "tools/hostile/hostile_files.h"
+#include "tools/hostile/hostile_sizes.h"
 
 namespace clip_test {
 namespace {
@@ -686,18 +687,40 @@ TEST_F(ClipLoadTest, TheProgramsLimitsTurnAwayHugePictures) {
 
 // Under an address-space limit the load must fail, not end the program
 // with an exception no caller expects: here the buffer for a JPEG frame's
-// 8 MB of enciphered data cannot be had.
+// 3 MB of enciphered data (whose padding tells the right length) cannot be
+// had.
 TEST_F(ClipLoadTest, MemoryThatCannotBeHadFailsTheLoad) {
   if (test_child::kSanitized) GTEST_SKIP() << "the sanitizer cannot run under an address-space limit";
   Raw r = header(1, 0);
-  const Bytes container = jpeg_frame(r, 8 << 20, 8 << 20, Bytes(8 << 20, 0)).bytes;
+  const Bytes cipher = enciphered(Bytes(3 << 20, 0));
+  const Bytes container = jpeg_frame(r, 3 << 20, static_cast<int64_t>(cipher.size()), cipher).bytes;
   const test_child::Outcome outcome = test_child::run([&] {
-    if (!test_child::limit_address_space(4 << 20)) return 3;
+    if (!test_child::limit_address_space(2 << 20)) return 3;
     OClip clip;
     return load(clip, container) ? 1 : 0;
   });
   EXPECT_TRUE(outcome.exited) << "ended by a signal";
   EXPECT_EQ(outcome.value, 0);
+}
+
+// A file past the cap is refused before it is mapped, whatever it holds; one
+// at the cap is read (here a small container and then a hole, which the
+// reader never reaches). The reader of memory keeps the same cap.
+TEST_F(ClipLoadTest, AFilePastTheCapIsRefusedBeforeItIsMapped) {
+  const Bytes container = three_frames().bytes();
+  for (const int64_t size : {clp::kMaxContainerBytes, clp::kMaxContainerBytes + 1}) {
+    SCOPED_TRACE(size);
+    const std::string path = temp_path("sparse.clp");
+    ASSERT_TRUE(hostile::write_sparse(path, container, static_cast<uint64_t>(size)));
+    OClip clip;
+    EXPECT_EQ(clip.Load(path), size <= clp::kMaxContainerBytes);
+    EXPECT_EQ(clip.m_FrameCount, size <= clp::kMaxContainerBytes ? 3 : 0);
+  }
+  const auto size = static_cast<int64_t>(container.size());
+  OClip clip;
+  EXPECT_TRUE(load(clip, container, {.max_file_bytes = size}));
+  EXPECT_FALSE(load(clip, container, {.max_file_bytes = size - 1}));
+  EXPECT_FALSE(clip.HasFrames());
 }
 
 TEST_F(ClipLoadTest, LoadReadsAFileAndFailsWithoutOne) {

@@ -195,4 +195,28 @@ TEST(DesCbcDecrypt, WorksInPlace) {
   EXPECT_EQ(std::string(data.begin(), data.begin() + 300), text);
 }
 
+// The length from the last blocks alone is the one the whole decipher
+// gives: for one block and many, with trailing bytes, damaged or under
+// another key, and nothing for less than a block.
+TEST(DesCbcPlainLength, IsWhatDesCbcDecryptReturns) {
+  std::vector<std::vector<uint8_t>> ciphers;
+  for (const size_t n : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{13}, size_t{300}})
+    ciphers.push_back(encrypt(sample_text(n), "lengths!"));
+  ciphers.push_back(encrypt(sample_text(40), "otherkey"));
+  std::vector<uint8_t> with_tail = ciphers.back();
+  with_tail.insert(with_tail.end(), {1, 2, 3});
+  ciphers.push_back(with_tail);
+  std::vector<uint8_t> damaged = ciphers[4];
+  damaged[damaged.size() - 9] ^= 0x40;
+  ciphers.push_back(damaged);
+  ciphers.push_back(std::vector<uint8_t>(64, 0));
+  ciphers.push_back(std::vector<uint8_t>(7, 0));
+  for (const std::vector<uint8_t>& cipher : ciphers) {
+    SCOPED_TRACE(cipher.size());
+    std::vector<uint8_t> out(cipher.size());
+    EXPECT_EQ(DesCbcPlainLength(cipher.data(), cipher.size(), "lengths!"),
+              DesCbcDecrypt(cipher.data(), cipher.size(), out.data(), out.size(), "lengths!"));
+  }
+}
+
 }  // namespace

@@ -10,10 +10,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound.h"
 #include "engine/clip/clip.h"
+#include "engine/clip/clp_reader.h"
 #include "engine/config/config.h"
 #include "engine/config/keyed_file.h"
 #include "engine/image/bitmap.h"
@@ -21,6 +24,7 @@
 #include "generated/vorlix_keys.h"
 #include "tests/support/child_process.h"
 #include "tools/hostile/hostile_files.h"
+#include "tools/hostile/hostile_sizes.h"
 
 namespace {
 
@@ -166,6 +170,51 @@ TEST_F(HostileFiles, SettingsTextThatNestsWithoutEndIsRefused) {
       {"D2 a key of 10,000 dots (20 KB)", [] { return parse_refused(hostile::many_dot_key(10000)); }, kRefusedBound},
       {"a block name of 250 KB holding 30,000 keys",
        [] { return parse_refused(hostile::long_block_many_keys(250000, 30000)); }, kRefusedBound},
+  });
+}
+
+// --- containers and sounds as large as their fields claim -----------------------
+
+// A container or sound file whose one length field reaches the end of a file
+// of hundreds of megabytes that is nearly all hole: refused before it is
+// read, mapped or deciphered. A container at its cap whose frame fills it is
+// refused from the frame's last blocks, before anything is made for the
+// rest of its bytes.
+TEST_F(HostileFiles, FilesAsLargeAsTheirFieldsClaimAreRefusedBeforeTheyAreRead) {
+  const auto sparse = [&](const std::string& name, const Bytes& head, uint64_t size) {
+    const std::string path = file(name, {});
+    EXPECT_TRUE(hostile::write_sparse(path, head, size));
+    return path;
+  };
+  const auto container = [&](const std::string& name, uint64_t size) {
+    const size_t head = hostile::container_head_with_stored_length(0).size();
+    return sparse(name, hostile::container_head_with_stored_length(static_cast<uint32_t>(size - head)), size);
+  };
+  const uint64_t k256MB = uint64_t{256} << 20;
+  const std::string c256 = container("c256.clp", k256MB);
+  const std::string c1g = container("c1g.clp", uint64_t{1} << 30);
+  const std::string at_cap = container("cap.clp", clp::kMaxContainerBytes);
+  const std::string s256 = sparse("s256.wav", hostile::wav_head_with_data_length(k256MB - 44), k256MB);
+  // Less than a deciphered frame would take (the sanitizer's bookkeeping
+  // adds its own megabytes).
+  const int64_t nothing_made = (test_child::kSanitized ? 6 : 2) * kMegabyte;
+  expect_refused_within_bounds({
+      {"container of 256 MB", [&] { return load_clip(c256); }, kRefusedBound},
+      {"container of 1 GB", [&] { return load_clip(c1g); }, kRefusedBound},
+      {"container at the cap, its frame filling it", [&] { return load_clip(at_cap); }, nothing_made},
+      {"sound of 256 MB",
+       [&] {
+         OSound sound;
+         return loaded(sound.Load(SoundId::Explosion, s256));
+       },
+       kRefusedBound},
+      {"sound buffer of 256 MB",
+       [&] {
+         const std::unique_ptr<plat::SoundDevice> device = plat::SoundDevice::create();
+         OSoundData data(device.get());
+         return loaded(data.CreateBuffer(s256) && data.Fill());
+       },
+       kRefusedBound},
   });
 }
 

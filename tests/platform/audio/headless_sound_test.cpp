@@ -94,6 +94,9 @@ TEST_F(HeadlessSoundTest, CreationFaultsAndRefusedFormats) {
   EXPECT_FALSE(device->create_buffer(plat::PcmFormat{1, 1, 1000, 3000, 3, 24}, 100));
   EXPECT_FALSE(device->create_buffer(kMono16, 3));
   EXPECT_TRUE(device->create_buffer(kMono16, 4));
+  const uint32_t longest = plat::kMaxSoundMs / 1000 * kMono16.bytes_per_sec;
+  EXPECT_TRUE(device->create_buffer(kMono16, longest));
+  EXPECT_FALSE(device->create_buffer(kMono16, longest + 2)) << "longer than the longest sound";
   audio::sound_faults().buffer_fails = [](const plat::PcmFormat& f) { return f.bits == 16; };
   EXPECT_FALSE(device->create_buffer(kMono16, 100));
   EXPECT_TRUE(device->create_buffer(plat::PcmFormat{1, 1, 1000, 1000, 1, 8}, 100));

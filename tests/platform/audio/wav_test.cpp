@@ -100,6 +100,36 @@ TEST(RiffWave, RefusesWhatItCannotPlay) {
   }
 }
 
+// A sound longer than the longest is refused, counted from its samples
+// (an ADPCM format block's claim of bytes a second is not believed): at
+// 16-bit 1000 Hz, at the lowest rate of 8 bits, and as 4-bit ADPCM.
+TEST(RiffWave, SoundsLongerThanTheLongestAreRefused) {
+  const uint32_t seconds = plat::kMaxSoundMs / 1000;
+  const auto adpcm = [](size_t bytes) {
+    Bytes chunks;
+    chunk(chunks, "fmt ", fmt_body(Format{2, 1, 22050, 4}, 256, 1000000000));
+    chunk(chunks, "data", Bytes(bytes, 0));
+    return riff(chunks);
+  };
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"16-bit at the longest", canonical_wav(Format{1, 1, 1000, 16}, Bytes(2000 * seconds, 0)), true},
+      {"16-bit a sample longer", canonical_wav(Format{1, 1, 1000, 16}, Bytes(2000 * seconds + 2, 0)), false},
+      {"8-bit at 100 Hz at the longest", canonical_wav(Format{1, 1, 100, 8}, Bytes(100 * seconds, 0)), true},
+      {"8-bit at 100 Hz a sample longer", canonical_wav(Format{1, 1, 100, 8}, Bytes(100 * seconds + 1, 0)), false},
+      // Two samples a byte: 430 blocks are 9.98 s at 22050 Hz, 431 more.
+      {"ADPCM within", adpcm(430 * 256), true},
+      {"ADPCM a block longer", adpcm(431 * 256), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::detail::parse_riff_wave(c.file).has_value(), c.taken) << c.name;
+  }
+}
+
 TEST(RiffWave, AdpcmIsUnderstood) {
   Format f{2, 1, 22050, 4};
   Bytes chunks;

@@ -383,6 +383,15 @@ TEST_F(FilesTest, MappedFileRefusesEmptyFilesDirectoriesAndMissingFiles) {
   }
 }
 
+TEST_F(FilesTest, MappedFileRefusesAFileOverItsCap) {
+  write("four.clp", "1234");
+  plat::MappedFile mapped;
+  EXPECT_TRUE(mapped.open("four.clp", 4));
+  EXPECT_EQ(mapped.bytes().size(), 4u);
+  EXPECT_FALSE(mapped.open("four.clp", 3));
+  EXPECT_TRUE(mapped.bytes().empty());
+}
+
 TEST_F(FilesTest, MappedFileReopenReplacesTheOldMapping) {
   write("one.clp", "first");
   write("two.clp", "second!");
