@@ -702,6 +702,32 @@ TEST_F(SdlSmoke, TheWindowHasTheKeyboardOnceShown) {
   EXPECT_FALSE(plat::async_left_button());
 }
 
+// A click made while the program is busy, before it has taken in that its
+// window has the keyboard, still reaches the window, as on the game's
+// system: a click on the intro while the program is still loading ends the
+// intro.
+TEST_F(SdlSmoke, AClickThatWaitsBehindTheFocusChangeStillArrives) {
+  x11_test::Driver x;
+  ASSERT_TRUE(x.open()) << x.error();
+  x.move_pointer(x11_test::Motion::AbsoluteMove, 1270, 1010);
+  settle();
+  window_->set_placement(100, 80, 800, 600);
+  auto frame = make_pattern(800, 600);
+  window_->present(*frame, 0, 1, 800, 600, 0, 0);
+  // Busy: nothing is taken from the queue until the click has been made.
+  x.move_pointer(x11_test::Motion::AbsoluteMove, 500, 400);
+  x.click(1);
+  probe::delay_ms(50);
+  bool down = false, up = false;
+  for (const Message& m : settle()) {
+    down |= m.msg == Msg::LButtonDown && m.lparam == plat::make_point_lparam(400, 320);
+    up |= m.msg == Msg::LButtonUp;
+  }
+  EXPECT_TRUE(window_->is_foreground());
+  EXPECT_TRUE(down);
+  EXPECT_TRUE(up);
+}
+
 // A message posted from another thread ends the wait at once.
 TEST_F(SdlSmoke, PostFromAnotherThreadWakesTheIdleWait) {
   window_->show(plat::kShowNormal);
