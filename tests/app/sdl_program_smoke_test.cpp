@@ -286,6 +286,9 @@ TEST_P(SdlProgramStart, TheWindowShowsOnlyWholeFramesOfTheIntroThenOfTheMainScre
   int clicked_at = -1, main_from = -1, same_since = -1;
   Image now;
   while (now_ms() < 60'000) {
+    // A breath between takes, each of which holds the server: the program
+    // must not wait on them.
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
     if (!recorder.take(window, now)) continue;
     ++takes;
     const int at = now_ms();
@@ -338,11 +341,13 @@ TEST_P(SdlProgramStart, TheWindowShowsOnlyWholeFramesOfTheIntroThenOfTheMainScre
     }
     if (fault.empty()) continue;
     ++bad;
-    ADD_FAILURE() << "picture " << i << " of " << kept.size() << " at " << take.ms << " ms (" << image.width << " x "
-                  << image.height << "): " << fault;
+    const int until = i + 1 < kept.size() ? kept[i + 1].ms : take.ms;
+    ADD_FAILURE() << "picture " << i << " of " << kept.size() << ", shown from " << take.ms << " to " << until
+                  << " ms (" << image.width << " x " << image.height << "): " << fault;
   }
   std::cout << "hold " << hold_ms << " ms: " << takes << " takes, " << kept.size() << " pictures (" << intro_frames
-            << " at the intro's size, " << main_frames << " at the main screen's), " << bad << " bad\n";
+            << " at the intro's size, " << main_frames << " at the main screen's), " << bad << " bad; clicked at "
+            << clicked_at << " ms, the main screen from " << main_from << " ms\n";
   EXPECT_GT(intro_frames, 0u);
   EXPECT_GT(main_frames, 0u);
   EXPECT_EQ(bad, 0u);
