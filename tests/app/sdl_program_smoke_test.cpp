@@ -242,7 +242,7 @@ size_t count_colour(const Image& image, uint32_t rgb) {
 // screen drew: the intro's, then the main screen's, each whole and at its
 // own size; never a fill that no screen drew (the window's pale class
 // background, say), never the intro's picture at the corner of the grown
-// window. The window is read as fast as the server answers, from before it
+// window. The window is read several hundred times a second, from before it
 // first appears until the main screen has stood for a while. Parameter:
 // how long the main screen's first frame is held back while the loop runs
 // on (the program's test hook), as on a machine too slow to draw it at once.
