@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "game/board/board_types.h"
 #include "game/controller/vorlix_game.h"
 #include "generated/vorlix_keys.h"
+#include "plat/clock.h"
 #include "plat/system.h"
 
 namespace {
@@ -90,6 +92,14 @@ OBitmap* first_frame(const OClip* clip) {
 }
 
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }
+
+// The test hook's hold of the first frame, in milliseconds: 0 unless the
+// environment asks for one (at most ten seconds).
+int first_frame_hold_ms() {
+  const char* text = std::getenv("VORLIX_TEST_HOLD_FIRST_MAIN_FRAME_MS");
+  if (text == nullptr) return 0;
+  return std::clamp(std::atoi(text), 0, 10'000);
+}
 
 // A stored volume outside 0..65535 counts as missing: -1.
 int stored_volume(OConfig& settings, const char* key) {
@@ -236,6 +246,11 @@ void AMainWnd::MakeTexts() {
 // resting pointer lights up on its next move, as it always has).
 void AMainWnd::Activate(OEngine** slot) {
   StartFirstGame();
+  if (const int hold = first_frame_hold_ms(); hold > 0 && !m_FirstFrameHeld && m_State == MainScreenState::Idle) {
+    m_FirstFrameHeld = true;
+    m_FirstFrameHeldUntil = plat::time_ms() + static_cast<uint32_t>(hold);
+    m_Present = 0;
+  }
   OEngine::Activate(slot);
   m_State = MainScreenState::Playing;
   if (m_Window == nullptr) return;

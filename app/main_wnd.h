@@ -143,6 +143,13 @@ class AMainWnd : public AGameHost {
   int m_StoredSoundVolume = -1;
   int m_StoredMusicVolume = -1;
 
+  // A test hook (VORLIX_TEST_HOLD_FIRST_MAIN_FRAME_MS, read by Activate):
+  // the screen's first frame reaches the window only at this time of the
+  // clock, while the loop runs on, as on a machine too slow to draw it at
+  // once. Nothing else sets it.
+  bool m_FirstFrameHeld = false;
+  uint32_t m_FirstFrameHeldUntil = 0;
+
  private:
   void LoadPictures(bool& missing);
   void ReadSettings();

@@ -19,6 +19,7 @@
 #include "engine/window/error_box.h"
 #include "engine/window/window.h"
 #include "game/running/game_wnd.h"
+#include "plat/clock.h"
 #include "plat/rand.h"
 
 namespace {
@@ -58,6 +59,13 @@ OClipButton* AMainWnd::FrameButton(int home) const { return this->*kButtonAtHome
 // --- the tick -----------------------------------------------------------------------
 
 void AMainWnd::Tick(int elapsed) {
+  if (m_FirstFrameHeld) {
+    // The test hook's slow first frame: nothing moves until it is drawn.
+    if (static_cast<int32_t>(plat::time_ms() - m_FirstFrameHeldUntil) < 0) return;
+    m_FirstFrameHeld = false;
+    m_Present = 1;
+    RedrawAll();
+  }
   if (NewGameRequested && m_Game != nullptr) m_Game->NewGame();
   if (m_State == MainScreenState::Uncovering) {
     UncoverStep();

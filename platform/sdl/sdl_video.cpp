@@ -27,6 +27,11 @@ void set_hints() {
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+  // A click that comes with the window's focus reaches the game, as on its
+  // system: SDL drops a press handled within 10 ms of a focus change, which
+  // is every click made while the program was still busy starting (the
+  // focus change and the click then wait in the queue together).
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The close button goes to the window's Alt+F4 path only, not once more
   // as a quit event.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

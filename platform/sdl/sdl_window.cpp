@@ -184,13 +184,17 @@ bool SdlWindow::open(int width, int height) {
   // small, so no driver is worth depending on.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   client_ = Size{width, height};
-  front_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), desc_.background_rgb & 0xFFFFFF);
+  // Black until a screen draws: the class background is never shown (the
+  // window appears only with a whole frame, see set_placement).
+  front_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  drawn_.assign(front_.size(), 0);
+  undrawn_ = front_.size();
   if (renderer_ == nullptr || !make_texture()) {
     close_native();
     return false;
   }
   SDL_GetWindowPosition(window_, &position_.x, &position_.y);
-  x11_background_on_resize(window_, desc_.background_rgb & 0xFFFFFF);
+  x11_background_black(window_);
   mark_dirty(Rect{0, 0, width, height});
   live_windows().push_back(this);
   SDL_StartTextInput();
@@ -219,26 +223,64 @@ bool SdlWindow::make_texture() {
 
 void SdlWindow::fill_front(uint32_t rgb) {
   std::fill(front_.begin(), front_.end(), rgb);
+  note_drawn(Rect{0, 0, client_.width, client_.height});
   mark_dirty(Rect{0, 0, client_.width, client_.height});
 }
 
+// A buffer of a new size keeps nothing of the old picture: it starts black
+// and waits for the screens to draw it whole.
 void SdlWindow::resize_client(int width, int height) {
-  // What the window showed stays where the size allows; new area gets the
-  // class background, as a fresh window would.
-  std::vector<uint32_t> next(static_cast<size_t>(width) * static_cast<size_t>(height),
-                             desc_.background_rgb & 0xFFFFFF);
-  const int keep_w = std::min(width, client_.width);
-  const int keep_h = std::min(height, client_.height);
-  for (int y = 0; y < keep_h; ++y) {
-    std::memcpy(&next[static_cast<size_t>(y) * width], &front_[static_cast<size_t>(y) * client_.width],
-                static_cast<size_t>(keep_w) * sizeof(uint32_t));
-  }
-  front_.swap(next);
+  front_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  drawn_.assign(front_.size(), 0);
+  undrawn_ = front_.size();
   client_ = Size{width, height};
   dirty_ = Rect{};
   dirty_rects_.clear();
   if (renderer_ != nullptr) make_texture();
-  mark_dirty(Rect{0, 0, width, height});
+}
+
+// Counts the pixels of the buffer that a present (or a fill) has reached
+// since it took its size.
+void SdlWindow::note_drawn(const Rect& area) {
+  if (undrawn_ == 0) return;
+  const Rect whole{0, 0, client_.width, client_.height};
+  const Rect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, whole.right),
+               std::min(area.bottom, whole.bottom)};
+  if (r == whole) {
+    undrawn_ = 0;
+  } else {
+    for (int y = r.top; y < r.bottom; ++y) {
+      uint8_t* row = drawn_.data() + static_cast<size_t>(y) * static_cast<size_t>(client_.width);
+      for (int x = r.left; x < r.right; ++x) {
+        undrawn_ -= row[x] == 0 ? 1 : 0;
+        row[x] = 1;
+      }
+    }
+  }
+  if (undrawn_ == 0) std::vector<uint8_t>().swap(drawn_);
+}
+
+// The size, place and appearance asked for go to the native window together
+// with the buffer's frame, which the display server paints at once wherever
+// the window has no picture yet; the frame's own copy follows at the next
+// flush.
+void SdlWindow::place_native() {
+  waiting_for_frame_ = false;
+  undrawn_ = 0;
+  std::vector<uint8_t>().swap(drawn_);
+  if (full_screen_ || window_ == nullptr) return;
+  x11_background_frame(window_, front_.data(), client_.width, client_.height);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  // Size first: the move then carries the new frame along, not the old one.
+  if (width != client_.width || height != client_.height) SDL_SetWindowSize(window_, client_.width, client_.height);
+  SDL_SetWindowPosition(window_, position_.x, position_.y);
+  if (map_wanted_) {
+    SDL_ShowWindow(window_);
+    take_focus_once();
+    on_screen_ = true;
+  }
+  force_flush_ = true;
 }
 
 // Rectangles that overlap merge into their bounding box, so that none is
@@ -274,19 +316,33 @@ void SdlWindow::show(int show_cmd) {
     painted_ = true;
     send(Msg::Paint);
   }
+  // The procedure has painted what it paints: a window whose screens leave
+  // part of it undrawn still appears, black there.
+  if (waiting_for_frame_ && map_wanted_) place_native();
   flush();
 }
 
 void SdlWindow::show_window(int show_cmd) {
   if (window_ == nullptr) return;
+  // The first appearance waits for a whole frame; the procedure hears of it
+  // at once and may draw that frame then.
+  if (!on_screen_ && !full_screen_ && show_cmd != 0 && show_cmd != kShowMinimize) {
+    map_wanted_ = true;
+    waiting_for_frame_ = true;
+    become_visible();
+    if (waiting_for_frame_ && undrawn_ == 0) place_native();
+    return;
+  }
   switch (show_cmd) {
     case 0:  // hide
       SDL_HideWindow(window_);
       visible_ = false;
+      map_wanted_ = false;
       return;
     case kShowMinimize:
       SDL_ShowWindow(window_);
       SDL_MinimizeWindow(window_);
+      on_screen_ = true;
       break;
     case kShowRestore:
       SDL_ShowWindow(window_);
@@ -315,20 +371,24 @@ void SdlWindow::set_placement(int x, int y, int width, int height) {
   if (window_ == nullptr) return;
   position_ = Point{x, y};
   const bool resize = width > 0 && height > 0 && (width != client_.width || height != client_.height);
+  if (resize) resize_client(width, height);
   // In full screen the native window belongs to the display; the place and
   // size asked for are applied when full screen ends.
   if (!full_screen_) {
-    // Size first: the server then drops the old picture (the window shows
-    // its background until the next frame), and the move only carries the
-    // background along instead of the old picture.
-    if (resize) SDL_SetWindowSize(window_, width, height);
-    SDL_SetWindowPosition(window_, x, y);
-    SDL_ShowWindow(window_);
-    take_focus_once();
     visible_ = true;
+    map_wanted_ = true;
+    if (on_screen_ && !waiting_for_frame_ && !resize) {
+      SDL_SetWindowPosition(window_, x, y);
+      SDL_ShowWindow(window_);
+      take_focus_once();
+    } else {
+      // A new size, or a first appearance: the native window keeps what it
+      // shows until the screens have drawn the buffer whole.
+      waiting_for_frame_ = true;
+      if (undrawn_ == 0) place_native();
+    }
   }
   if (resize) {
-    resize_client(width, height);
     // Only a real change is reported: the game places its window from its
     // own Size handler.
     send(Msg::Size, 0, make_point_lparam(width, height));
@@ -389,6 +449,14 @@ void SdlWindow::present(const DibMemory& src, int src_left, int src_top_device, 
     mark_dirty(Rect{static_cast<int>(left + changed_left + off_x), static_cast<int>(changed_top + off_y),
                     static_cast<int>(left + changed_right + off_x), static_cast<int>(changed_bottom + off_y)});
   }
+  note_drawn(Rect{static_cast<int>(left + off_x), static_cast<int>(top + off_y), static_cast<int>(right + off_x),
+                  static_cast<int>(bottom + off_y)});
+  if (waiting_for_frame_) {
+    if (undrawn_ != 0) return;
+    place_native();
+    if (auto_flush_) flush();
+    return;
+  }
   // Everything a tick presents goes out together once the loop comes back;
   // only a handler that keeps presenting for longer shows frames of its own.
   // A window on the screen with no frame yet gets its first one at once:
@@ -398,7 +466,8 @@ void SdlWindow::present(const DibMemory& src, int src_left, int src_top_device, 
 }
 
 void SdlWindow::flush() {
-  if (renderer_ == nullptr || texture_ == nullptr) return;
+  // Nothing of a buffer the screens have not drawn whole goes out.
+  if (renderer_ == nullptr || texture_ == nullptr || waiting_for_frame_) return;
   if (full_screen_ || !flush_to_surface()) flush_through_renderer();
   dirty_ = Rect{};
   dirty_rects_.clear();
@@ -473,6 +542,9 @@ std::optional<std::string> SdlWindow::clipboard_oem_text(size_t max_chars) {
 
 bool SdlWindow::set_display_mode(int width, int height, int /*bits_per_pixel*/) {
   if (window_ == nullptr || width <= 0 || height <= 0) return false;
+  // Around the frame, the bars are black; so is what the server paints as
+  // the window takes the display's size.
+  if (!full_screen_) x11_background_black(window_);
   if (!full_screen_ && !cover_display(width, height)) return false;
   SDL_RenderSetLogicalSize(renderer_, width, height);
   full_screen_ = true;
@@ -527,7 +599,9 @@ bool SdlWindow::native_covers(const Rect& area) {
   }
 }
 
+// The window shows the frame it had at once as it takes its size again.
 void SdlWindow::put_back_windowed() {
+  x11_background_frame(window_, front_.data(), client_.width, client_.height);
   SDL_SetWindowFullscreen(window_, 0);
   // No logical size in a window: the window is the client area, pixel for
   // pixel, whatever size it is given later.

@@ -7,6 +7,14 @@
 // unseen for a frame's time): in a window straight into the window's own
 // surface, which sends the display server those rectangles alone; in full
 // screen through one streaming texture that the renderer scales.
+//
+// The window appears, and takes a new size, only together with a frame of
+// that size drawn whole: until the screens have presented every pixel of
+// the buffer (which starts black at each size), the native window keeps
+// its old size, place and picture, or stays hidden, and nothing of the
+// buffer is shown. The frame then also becomes what the display server
+// paints by itself when the window appears or changes size, so neither a
+// fill nor the old picture is seen before the frame's own copy arrives.
 
 #include <SDL.h>
 
@@ -46,7 +54,10 @@ class SdlWindow final : public Window {
   void flush();
   // Flushes so far, for tests and benchmarks.
   uint64_t flush_count() const { return flushes_; }
-  bool needs_flush() const { return force_flush_ || !dirty_.empty(); }
+  bool needs_flush() const { return !waiting_for_frame_ && (force_flush_ || !dirty_.empty()); }
+  // The native window waits for a frame of the buffer's size drawn whole
+  // before it appears or changes its size and place.
+  bool waiting_for_frame() const { return waiting_for_frame_; }
   // Turns native window events into window messages.
   void handle_window_event(const SDL_WindowEvent& event);
   // After a batch of events: one Paint however many exposures came.
@@ -72,6 +83,8 @@ class SdlWindow final : public Window {
   bool make_texture();
   void resize_client(int width, int height);
   void fill_front(uint32_t rgb);
+  void note_drawn(const Rect& area);
+  void place_native();
   void mark_dirty(const Rect& area);
   bool flush_to_surface();
   void flush_through_renderer();
@@ -102,6 +115,13 @@ class SdlWindow final : public Window {
   uint32_t dirty_since_ms_ = 0;  // when the first unseen present came
   uint64_t flushes_ = 0;
   bool frame_shown_ = false;     // a flush has reached the window while shown
+  // Pixels of the buffer no present has reached since it took its size
+  // (1 in drawn_ once one has); drawn_ is empty once none is left.
+  std::vector<uint8_t> drawn_;
+  size_t undrawn_ = 0;
+  bool waiting_for_frame_ = false;  // a size, place or appearance waits for a whole frame
+  bool map_wanted_ = false;         // shown by show or a placement, maybe still waiting
+  bool on_screen_ = false;          // the native window has appeared with a frame
 };
 
 // The pointer as the windows' events tell of it: each motion, button,

@@ -2,6 +2,10 @@
 
 #include <SDL_syswm.h>
 
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -118,28 +122,84 @@ int note_error(Display* /*display*/, XErrorEvent* error) {
 
 }  // namespace
 
-bool x11_background_on_resize(SDL_Window* window, uint32_t rgb) {
+namespace {
+
+// A channel's 0..255 value as the bits of a pixel of the visual.
+unsigned long place_channel(uint32_t value, unsigned long mask) {
+  int shift = 0, bits = 0;
+  mask_shape(mask, shift, bits);
+  if (bits == 0) return 0;
+  return ((static_cast<unsigned long>(value) * ((1ul << bits) - 1) / 255) << shift) & mask;
+}
+
+unsigned long visual_pixel(const Visual& visual, uint32_t rgb) {
+  return place_channel((rgb >> 16) & 0xFF, visual.red_mask) | place_channel((rgb >> 8) & 0xFF, visual.green_mask) |
+         place_channel(rgb & 0xFF, visual.blue_mask);
+}
+
+bool set_background(const X11Handle& handle, XSetWindowAttributes& wanted, unsigned long which) {
+  wanted.bit_gravity = ForgetGravity;
+  XChangeWindowAttributes(handle.display, handle.window, which | CWBitGravity, &wanted);
+  XFlush(handle.display);
+  return true;
+}
+
+}  // namespace
+
+bool x11_background_frame(SDL_Window* window, const uint32_t* rgb, int width, int height) {
+  X11Handle handle;
+  if (rgb == nullptr || width <= 0 || height <= 0 || !x11_handle(window, handle)) return false;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(handle.display, handle.window, &attributes) == 0 || attributes.visual == nullptr) {
+    return false;
+  }
+  const Visual& visual = *attributes.visual;
+  XImage* image = XCreateImage(handle.display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
+                               nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (image == nullptr) return false;
+  image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * height));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
+    return false;
+  }
+  // The usual visual takes the rows as they are; any other, pixel by pixel.
+  const bool same_layout = image->bits_per_pixel == 32 && visual.red_mask == 0xFF0000 && visual.green_mask == 0xFF00 &&
+                           visual.blue_mask == 0xFF &&
+                           image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = rgb + static_cast<size_t>(y) * static_cast<size_t>(width);
+    if (same_layout) {
+      std::memcpy(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line, row,
+                  static_cast<size_t>(width) * sizeof(uint32_t));
+      continue;
+    }
+    for (int x = 0; x < width; ++x) XPutPixel(image, x, y, visual_pixel(visual, row[x]));
+  }
+  const Pixmap pixmap = XCreatePixmap(handle.display, handle.window, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), static_cast<unsigned>(attributes.depth));
+  GC gc = XCreateGC(handle.display, pixmap, 0, nullptr);
+  XPutImage(handle.display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XFreeGC(handle.display, gc);
+  XDestroyImage(image);
+  XSetWindowAttributes wanted{};
+  wanted.background_pixmap = pixmap;
+  set_background(handle, wanted, CWBackPixmap);
+  // The window holds on to it as long as it needs it.
+  XFreePixmap(handle.display, pixmap);
+  XFlush(handle.display);
+  return true;
+}
+
+bool x11_background_black(SDL_Window* window) {
   X11Handle handle;
   if (!x11_handle(window, handle)) return false;
   XWindowAttributes attributes;
   if (XGetWindowAttributes(handle.display, handle.window, &attributes) == 0 || attributes.visual == nullptr) {
     return false;
   }
-  // The colour as a pixel of the window's own visual.
-  auto place = [](uint32_t value, unsigned long mask) {
-    int shift = 0, bits = 0;
-    mask_shape(mask, shift, bits);
-    if (bits == 0) return 0ul;
-    return ((static_cast<unsigned long>(value) * ((1ul << bits) - 1) / 255) << shift) & mask;
-  };
-  const Visual& visual = *attributes.visual;
   XSetWindowAttributes wanted{};
-  wanted.background_pixel = place((rgb >> 16) & 0xFF, visual.red_mask) | place((rgb >> 8) & 0xFF, visual.green_mask) |
-                            place(rgb & 0xFF, visual.blue_mask);
-  wanted.bit_gravity = ForgetGravity;
-  XChangeWindowAttributes(handle.display, handle.window, CWBackPixel | CWBitGravity, &wanted);
-  XFlush(handle.display);
-  return true;
+  wanted.background_pixel = visual_pixel(*attributes.visual, 0);
+  return set_background(handle, wanted, CWBackPixel);
 }
 
 bool x11_hold_top_level_windows(bool on) {
@@ -168,7 +228,11 @@ bool x11_hold_top_level_windows(bool on) {
 
 #else
 
-bool x11_background_on_resize(SDL_Window* /*window*/, uint32_t /*rgb*/) { return false; }
+bool x11_background_frame(SDL_Window* /*window*/, const uint32_t* /*rgb*/, int /*width*/, int /*height*/) {
+  return false;
+}
+
+bool x11_background_black(SDL_Window* /*window*/) { return false; }
 
 bool x11_hold_top_level_windows(bool /*on*/) { return false; }
 

@@ -25,11 +25,16 @@ bool x11_query_pointer(SDL_Window* window, Point& desktop, bool& left_held);
 // false when they cannot be read.
 bool x11_read_pixels(SDL_Window* window, int& width, int& height, std::vector<uint32_t>& rgb);
 
-// The server fills the whole window with this colour when its size
-// changes, instead of keeping the old picture in its corner until the next
-// frame arrives (what a window of the system the game was made for shows
-// then: its class background). False when it is not an X11 window.
-bool x11_background_on_resize(SDL_Window* window, uint32_t rgb);
+// What the server paints by itself where the window has no picture of its
+// own: when it appears, when its size changes (the old picture is
+// forgotten, not kept in the corner) and where it is uncovered. With a
+// frame (0xRRGGBB rows from the top, the window's new size) that is the
+// frame itself, so that a window put on the screen or resized together
+// with its first frame never shows anything else, whenever that frame's own
+// copy arrives; without one, black, the colour around a full-screen frame.
+// False when it is not an X11 window.
+bool x11_background_frame(SDL_Window* window, const uint32_t* rgb, int width, int height);
+bool x11_background_black(SDL_Window* window);
 
 // Another client of the display takes the window manager's part and grants
 // nothing: every move, size and map of a top-level window is asked of it

@@ -17,8 +17,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/clip/clip.h"
@@ -63,12 +65,15 @@ Clip clip_size(const char* name) {
 }
 
 // The program as a child, in `folder`, with the environment this test has
-// but for the names in `unset`. Its output goes to `output` when given.
-pid_t start_program(const std::string& folder, const std::vector<const char*>& unset, int output = -1) {
+// but for the names in `unset` and with the variables of `set`. Its output
+// goes to `output` when given.
+pid_t start_program(const std::string& folder, const std::vector<const char*>& unset, int output = -1,
+                    const std::vector<std::pair<const char*, std::string>>& set = {}) {
   const pid_t child = ::fork();
   if (child != 0) return child;
   if (::chdir(folder.c_str()) != 0) ::_exit(127);
   for (const char* name : unset) ::unsetenv(name);
+  for (const auto& [name, value] : set) ::setenv(name, value.c_str(), 1);
   if (output >= 0) {
     ::dup2(output, STDOUT_FILENO);
     ::dup2(output, STDERR_FILENO);
@@ -168,19 +173,11 @@ class SdlProgram : public ::testing::Test {
   }
 
   // Any click ends the intro; the window then takes the main screen's size.
-  // Every picture taken while it hands over is kept.
-  void skip_intro(std::vector<Image>* hand_over = nullptr) {
+  void skip_intro() {
     to(Motion::AbsoluteMove, intro_box_.x + 200, intro_box_.y + 200);
     ASSERT_TRUE(poll([this] { return x_.capture(window_, intro_) && picture_settled(intro_); }, 30'000));
     x_.click(1);
-    ASSERT_TRUE(poll(
-        [&] {
-          Image shot;
-          if (hand_over != nullptr && x_.capture(window_, shot) && shot.width == 800) hand_over->push_back(shot);
-          return x_.geometry(window_, box_) && box_.width == 800 && box_.height == 600 &&
-                 (hand_over == nullptr || hand_over->size() >= 20);
-        },
-        30'000));
+    ASSERT_TRUE(poll([&] { return x_.geometry(window_, box_) && box_.width == 800 && box_.height == 600; }, 30'000));
     // The window takes its size and then its place: points are taken
     // against the place it settles in.
     ASSERT_TRUE(poll(
@@ -224,16 +221,140 @@ class SdlProgram : public ::testing::Test {
   Image intro_;
 };
 
-// The hand-over shows the main screen at once: never the intro's picture at
-// the corner of the grown window.
-TEST_F(SdlProgram, TheHandOverNeverShowsTheIntroInTheMainWindowsCorner) {
-  std::vector<Image> hand_over;
-  skip_intro(&hand_over);
-  const Image intro_corner = intro_.part(0, 0, 400, 400);
-  for (size_t i = 0; i < hand_over.size(); ++i) {
-    EXPECT_NE(hand_over[i].part(0, 0, 400, 400), intro_corner) << "picture " << i << " after the click";
-  }
+// What the window showed at one take, from the program's start.
+struct Take {
+  int ms = 0;
+  Image image;
+};
+
+// How many pixels of two pictures of one size differ.
+size_t differing(const Image& a, const Image& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i] ? 1 : 0;
+  return n;
 }
+
+size_t count_colour(const Image& image, uint32_t rgb) {
+  return static_cast<size_t>(std::count(image.rgb.begin(), image.rgb.end(), rgb));
+}
+
+// From its start to the main screen the window shows only frames that a
+// screen drew: the intro's, then the main screen's, each whole and at its
+// own size; never a fill that no screen drew (the window's pale class
+// background, say), never the intro's picture at the corner of the grown
+// window. The window is read several hundred times a second, from before it
+// first appears until the main screen has stood for a while. Parameter:
+// how long the main screen's first frame is held back while the loop runs
+// on (the program's test hook), as on a machine too slow to draw it at once.
+class SdlProgramStart : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override {
+    if (child_ > 0) {
+      ::kill(child_, SIGTERM);
+      wait_for_exit(child_, 20'000);
+    }
+  }
+  pid_t child_ = -1;
+};
+
+TEST_P(SdlProgramStart, TheWindowShowsOnlyWholeFramesOfTheIntroThenOfTheMainScreen) {
+  constexpr int kSettledMs = 150;  // the intro stands this long before the click
+  constexpr int kMainMs = 400;     // the main screen is recorded this long
+  constexpr uint32_t kPale = 0xCCCCFF;
+  const int hold_ms = GetParam();
+  x11_test::Driver x;
+  if (!x.open()) VORLIX_NO_DISPLAY(x.error());
+  x11_test::Recorder recorder;
+  ASSERT_TRUE(recorder.open()) << recorder.error();
+  x.move_pointer(Motion::AbsoluteMove, 5, 5);
+  app_test::DataFolder folder;
+  const auto start = Clock::now();
+  auto now_ms = [&start] {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  };
+  child_ = start_program(folder.path(), {}, -1, {{"VORLIX_TEST_HOLD_FIRST_MAIN_FRAME_MS", std::to_string(hold_ms)}});
+  ASSERT_GT(child_, 0);
+  unsigned long window = 0;
+  while ((window = x.find_window("Vorlix", true)) == 0 && now_ms() < 30'000) pause_ms(1);
+  ASSERT_NE(window, 0u) << "no window";
+
+  // Every take is counted; a picture is kept when it differs from the one
+  // before.
+  std::vector<Take> kept;
+  size_t takes = 0;
+  Image intro;
+  int clicked_at = -1, main_from = -1, same_since = -1;
+  Image now;
+  while (now_ms() < 60'000) {
+    // A breath between takes, each of which holds the server: the program
+    // must not wait on them.
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    if (!recorder.take(window, now)) continue;
+    ++takes;
+    const int at = now_ms();
+    if (kept.empty() || kept.back().image != now) {
+      kept.push_back({at, now});
+      same_since = at;
+    }
+    if (clicked_at < 0 && now.width == 400 && at - same_since >= kSettledMs) {
+      intro = now;
+      Box box;
+      ASSERT_TRUE(x.geometry(window, box));
+      x.move_pointer(Motion::AbsoluteMove, box.x + 200, box.y + 200);
+      x.click(1);
+      clicked_at = at;
+    }
+    if (clicked_at >= 0 && main_from < 0 && now.width == 800) main_from = at;
+    if (main_from >= 0 && at - main_from >= kMainMs + hold_ms) break;
+  }
+  ASSERT_GE(clicked_at, 0) << "the intro never stood still";
+  ASSERT_GE(main_from, 0) << "the main screen never came";
+  // The main screen as it stands once started; its sparkles and letters
+  // move a little from frame to frame.
+  pause_ms(300);
+  Image main_screen;
+  ASSERT_TRUE(recorder.take(window, main_screen));
+  ASSERT_EQ(main_screen.width, 800);
+  ASSERT_EQ(main_screen.height, 600);
+  const size_t pale_in_main = count_colour(main_screen, kPale);
+  const Image intro_corner = intro.part(0, 0, 400, 400);
+
+  size_t bad = 0, intro_frames = 0, main_frames = 0;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const Take& take = kept[i];
+    const Image& image = take.image;
+    std::string fault;
+    auto note = [&fault](const std::string& what) { fault += (fault.empty() ? "" : ", ") + what; };
+    const size_t pale = count_colour(image, kPale);
+    if (image.width == 400 && image.height == 400) {
+      ++intro_frames;
+      if (pale > 0) note("a pale fill of " + std::to_string(pale) + " pixels");
+      if (image != intro) note(std::to_string(differing(image, intro)) + " pixels unlike the intro");
+    } else if (image.width == 800 && image.height == 600) {
+      ++main_frames;
+      if (pale > pale_in_main + 100) note("a pale fill of " + std::to_string(pale) + " pixels");
+      if (image.part(0, 0, 400, 400) == intro_corner) note("the intro in the corner");
+      const size_t unlike = differing(image, main_screen);
+      if (unlike > image.rgb.size() / 50) note(std::to_string(unlike) + " pixels unlike the main screen");
+    } else {
+      note("a size of neither screen");
+    }
+    if (fault.empty()) continue;
+    ++bad;
+    const int until = i + 1 < kept.size() ? kept[i + 1].ms : take.ms;
+    ADD_FAILURE() << "picture " << i << " of " << kept.size() << ", shown from " << take.ms << " to " << until
+                  << " ms (" << image.width << " x " << image.height << "): " << fault;
+  }
+  std::cout << "hold " << hold_ms << " ms: " << takes << " takes, " << kept.size() << " pictures (" << intro_frames
+            << " at the intro's size, " << main_frames << " at the main screen's), " << bad << " bad; clicked at "
+            << clicked_at << " ms, the main screen from " << main_from << " ms\n";
+  EXPECT_GT(intro_frames, 0u);
+  EXPECT_GT(main_frames, 0u);
+  EXPECT_EQ(bad, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstMainFrameHeld, SdlProgramStart, ::testing::Values(0, 400),
+                         [](const auto& param_info) { return std::to_string(param_info.param) + "ms"; });
 
 class SdlProgramPointer : public SdlProgram, public ::testing::WithParamInterface<Motion> {};
 

@@ -2,7 +2,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <string>
@@ -12,6 +15,10 @@ namespace x11_test {
 namespace {
 
 Display* as_display(void* display) { return static_cast<Display*>(display); }
+
+// A window that goes while it is being read is no reason to end the test
+// program, which is what Xlib's own handler does.
+int ignore_error(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
 uint32_t channel(unsigned long pixel, unsigned long mask) {
   if (mask == 0) return 0;
@@ -64,7 +71,7 @@ bool Driver::open() {
   return true;
 }
 
-unsigned long Driver::find_window(std::string_view title) {
+unsigned long Driver::find_window(std::string_view title, bool mapped_or_not) {
   Display* display = as_display(display_);
   ::Window root = 0, parent = 0;
   ::Window* children = nullptr;
@@ -73,7 +80,8 @@ unsigned long Driver::find_window(std::string_view title) {
   unsigned long found = 0;
   for (unsigned i = 0; i < count && found == 0; ++i) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+    if (!mapped_or_not && attributes.map_state != IsViewable) continue;
     char* name = nullptr;
     if (XFetchName(display, children[i], &name) && name != nullptr) {
       if (title == name) found = children[i];
@@ -94,6 +102,34 @@ bool Driver::geometry(unsigned long window, Box& out) {
   out = Box{x, y, attributes.width, attributes.height};
   return true;
 }
+
+namespace {
+
+// An image's pixels as 0xRRGGBB: straight from memory for the usual 32-bit
+// layout, pixel by pixel otherwise.
+void read_image(XImage* image, Image& out) {
+  out.width = image->width;
+  out.height = image->height;
+  out.rgb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  const bool plain = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                     image->blue_mask == 0xFF && image->byte_order == LSBFirst;
+  for (int y = 0; y < out.height; ++y) {
+    uint32_t* row = out.rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width);
+    if (plain) {
+      const auto* in =
+          reinterpret_cast<const uint32_t*>(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line);
+      for (int x = 0; x < out.width; ++x) row[x] = in[x] & 0xFFFFFF;
+      continue;
+    }
+    for (int x = 0; x < out.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      row[x] = (channel(pixel, image->red_mask) << 16) | (channel(pixel, image->green_mask) << 8) |
+               channel(pixel, image->blue_mask);
+    }
+  }
+}
+
+}  // namespace
 
 bool Driver::capture(unsigned long window, Image& out) {
   Display* display = as_display(display_);
@@ -162,6 +198,87 @@ void Driver::key(std::string_view keysym_name, bool pressed) {
   if (code == 0) return;
   XTestFakeKeyEvent(display, code, pressed ? True : False, CurrentTime);
   XSync(display, False);
+}
+
+Recorder::~Recorder() {
+  Display* display = as_display(display_);
+  auto* shm = static_cast<XShmSegmentInfo*>(shm_);
+  if (shm != nullptr) {
+    if (display != nullptr) XShmDetach(display, shm);
+    shmdt(shm->shmaddr);
+    delete shm;
+  }
+  if (display != nullptr) XCloseDisplay(display);
+}
+
+bool Recorder::open() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    error_ = "cannot open the display";
+    return false;
+  }
+  display_ = display;
+  XSetErrorHandler(ignore_error);
+  if (!XShmQueryExtension(display)) return true;
+  const Screen* screen = DefaultScreenOfDisplay(display);
+  const size_t bytes = static_cast<size_t>(screen->width) * static_cast<size_t>(screen->height) * 4;
+  auto* shm = new XShmSegmentInfo{};
+  shm->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (shm->shmid < 0) {
+    delete shm;
+    return true;
+  }
+  shm->shmaddr = static_cast<char*>(shmat(shm->shmid, nullptr, 0));
+  // Gone once both sides have let go of it, whatever ends this process.
+  shmctl(shm->shmid, IPC_RMID, nullptr);
+  if (shm->shmaddr == reinterpret_cast<char*>(-1)) {
+    delete shm;
+    return true;
+  }
+  shm->readOnly = False;
+  if (!XShmAttach(display, shm)) {
+    shmdt(shm->shmaddr);
+    delete shm;
+    return true;
+  }
+  XSync(display, False);
+  shm_ = shm;
+  return true;
+}
+
+bool Recorder::take(unsigned long window, Image& out) {
+  Display* display = as_display(display_);
+  XGrabServer(display);
+  XWindowAttributes attributes;
+  bool taken = false;
+  if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+    auto* shm = static_cast<XShmSegmentInfo*>(shm_);
+    if (shm != nullptr) {
+      XImage* image =
+          XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr, shm,
+                          static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height));
+      if (image != nullptr) {
+        image->data = shm->shmaddr;
+        if (XShmGetImage(display, window, image, 0, 0, AllPlanes)) {
+          read_image(image, out);
+          taken = true;
+        }
+        image->data = nullptr;
+        XDestroyImage(image);
+      }
+    } else {
+      XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+      if (image != nullptr) {
+        read_image(image, out);
+        XDestroyImage(image);
+        taken = true;
+      }
+    }
+  }
+  XUngrabServer(display);
+  XFlush(display);
+  return taken;
 }
 
 }  // namespace x11_test

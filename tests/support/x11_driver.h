@@ -46,7 +46,9 @@ class Driver {
   const std::string& error() const { return error_; }
 
   // A viewable top-level window with this title; 0 when there is none.
-  unsigned long find_window(std::string_view title);
+  // With `mapped_or_not`, a top-level window of that title that is not on
+  // the screen (yet) counts as well.
+  unsigned long find_window(std::string_view title, bool mapped_or_not = false);
   bool geometry(unsigned long window, Box& out);
   bool capture(unsigned long window, Image& out);
 
@@ -63,6 +65,30 @@ class Driver {
 
  private:
   void* display_ = nullptr;
+  std::string error_;
+};
+
+// Records what a window shows, as fast as the server answers: each take
+// reads the window's state, size and pixels under one grab of the server,
+// so that a picture never mixes two sizes or two moments. Shared memory
+// (MIT-SHM) keeps a take of 800 x 600 within a few milliseconds; without
+// it, pixels come the slow way.
+class Recorder {
+ public:
+  Recorder() = default;
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // Its own connection to $DISPLAY, for windows up to the screen's size.
+  bool open();
+  const std::string& error() const { return error_; }
+  // False when the window is not on the screen (not mapped yet) or gone.
+  bool take(unsigned long window, Image& out);
+
+ private:
+  void* display_ = nullptr;
+  void* shm_ = nullptr;  // the segment's XShmSegmentInfo
   std::string error_;
 };
 

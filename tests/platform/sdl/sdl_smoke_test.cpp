@@ -160,10 +160,11 @@ TEST_F(SdlSmoke, CreateSendsCreateAndMakesABorderlessWindowOfTheClientSize) {
   }
   EXPECT_TRUE(shown);
   EXPECT_TRUE(painted);
-  // Nothing presented yet: the class background.
+  // Nothing presented, by the paint either: black, never the class
+  // background.
   const auto screen = read_screen(*window_, 800, 600);
-  EXPECT_EQ(screen[0], 0xCCCCFFu);
-  EXPECT_EQ(screen[599 * 800 + 799], 0xCCCCFFu);
+  EXPECT_EQ(screen[0], 0u);
+  EXPECT_EQ(screen[599 * 800 + 799], 0u);
 }
 
 TEST_F(SdlSmoke, PresentedFrameReachesTheScreenPixelForPixel) {
@@ -193,7 +194,7 @@ TEST_F(SdlSmoke, IdleWaitPutsPresentsOnTheScreen) {
   const auto screen = read_screen(*window_, 800, 600);
   EXPECT_EQ(screen[200 * 800 + 300], pattern(0, 0));
   EXPECT_EQ(screen[249 * 800 + 399], pattern(99, 49));
-  EXPECT_EQ(screen[250 * 800 + 400], 0xCCCCFFu);
+  EXPECT_EQ(screen[250 * 800 + 400], 0u);
 }
 
 // A handler that presents again and again without going back to the loop
@@ -214,15 +215,17 @@ TEST_F(SdlSmoke, PresentFlushesByItselfOnceAFramesTimeHasPassed) {
 }
 
 // A window put on the screen before its loop runs (the program places it,
-// then goes on loading) shows its first frame at once; the next presents
-// wait for the loop again.
+// then goes on loading) appears with its first whole frame at once; the
+// next presents wait for the loop again.
 TEST_F(SdlSmoke, FirstFrameOfAWindowOnTheScreenGoesOutAtOnce) {
   window_->set_placement(20, 20, 0, 0);
   const uint64_t before = probe::flush_count(*window_);
-  auto dib = make_pattern(100, 50);
-  window_->present(*dib, 0, 1, 100, 50, 0, 0);
+  auto whole = make_pattern(800, 600);
+  window_->present(*whole, 0, 1, 800, 600, 0, 0);
   EXPECT_EQ(probe::flush_count(*window_), before + 1);
   EXPECT_FALSE(probe::needs_flush(*window_));
+  EXPECT_TRUE(probe::native_window(*window_).shown);
+  auto dib = make_pattern(100, 50);
   window_->present(*dib, 0, 1, 100, 50, 200, 0);
   EXPECT_EQ(probe::flush_count(*window_), before + 1);
   EXPECT_TRUE(probe::needs_flush(*window_));
@@ -374,6 +377,9 @@ TEST_F(SdlSmoke, PlacementSendsSizeOnlyWhenTheClientSizeChanges) {
   EXPECT_EQ(g_sent.back().lparam, plat::make_point_lparam(400, 300));
   EXPECT_EQ(window_->client_size(), (plat::Size{400, 300}));
   EXPECT_EQ(window_->position(), (plat::Point{40, 30}));
+  // The native window takes the size with its first whole frame.
+  auto frame = make_pattern(400, 300);
+  window_->present(*frame, 0, 1, 400, 300, 0, 0);
   const probe::NativeWindow native = probe::native_window(*window_);
   EXPECT_EQ(native.width, 400);
   EXPECT_EQ(native.height, 300);
@@ -382,12 +388,63 @@ TEST_F(SdlSmoke, PlacementSendsSizeOnlyWhenTheClientSizeChanges) {
   for (const Message& m : settle()) {
     EXPECT_NE(m.msg, Msg::Size);
   }
-  // What was shown stays, the rest of a grown area is background.
-  auto dib = make_pattern(10, 10);
-  window_->present(*dib, 0, 1, 10, 10, 0, 0);
-  window_->set_placement(40, 30, 500, 400);
-  EXPECT_EQ(probe::front_buffer(*window_)[0], pattern(0, 0));
-  EXPECT_EQ(probe::front_buffer(*window_)[399 * 500 + 499], 0xCCCCFFu);
+}
+
+// A new size reaches the screen only with a frame of that size drawn whole:
+// until then the display server shows the window as it was, at its old
+// size and place with its old picture, whatever the loop flushes; then the
+// new frame at once, which the server itself paints as the window changes
+// size, before the frame's own copy is flushed. The grown buffer keeps
+// nothing of the old picture.
+TEST_F(SdlSmoke, ANewSizeReachesTheScreenOnlyWithAWholeFrameOfIt) {
+  window_->show(plat::kShowNormal);
+  window_->set_placement(40, 30, 400, 300);
+  auto old_frame = make_pattern(400, 300);
+  window_->present(*old_frame, 0, 1, 400, 300, 0, 0);
+  probe::flush(*window_);
+  settle();
+  probe::SurfacePixels before;
+  ASSERT_TRUE(probe::read_server_pixels(*window_, before)) << probe::last_error();
+  ASSERT_EQ(before.width, 400);
+
+  window_->set_placement(60, 50, 500, 400);
+  EXPECT_EQ(probe::front_buffer(*window_)[0], 0u);
+  EXPECT_FALSE(probe::needs_flush(*window_));
+  // Another pattern for the new size: the old one, shifted by one row.
+  auto frame = plat::allocate_dib_24(500, 400);
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 500; ++x) put_dib_pixel(*frame, x, y + 1, pattern(x, y + 1));
+  }
+  // The top half, then the loop comes round: nothing changes on the screen.
+  window_->present(*frame, 0, 1, 500, 200, 0, 0);
+  probe::delay_ms(20);
+  window_->present(*frame, 0, 1, 10, 10, 0, 0);
+  for (const Message& m : settle()) EXPECT_NE(m.msg, Msg::Size);
+  plat::idle_wait_until(plat::time_ms());
+  plat::Rect where;
+  ASSERT_TRUE(probe::server_geometry(*window_, where));
+  EXPECT_EQ(where.width(), 400);
+  probe::SurfacePixels during;
+  ASSERT_TRUE(probe::read_server_pixels(*window_, during));
+  EXPECT_EQ(during.rgb, before.rgb);
+
+  // The bottom half completes the frame: the window takes its size and
+  // place and shows it, before any flush.
+  probe::set_auto_flush(*window_, false);
+  const uint64_t flushes = probe::flush_count(*window_);
+  window_->present(*frame, 0, 201, 500, 200, 0, 200);
+  ASSERT_TRUE(probe::server_geometry(*window_, where));
+  EXPECT_EQ(where, (plat::Rect{60, 50, 560, 450}));
+  probe::SurfacePixels after;
+  ASSERT_TRUE(probe::read_server_pixels(*window_, after));
+  ASSERT_EQ(after.width, 500);
+  ASSERT_EQ(after.height, 400);
+  int wrong = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 500; ++x) wrong += after.at(x, y) != pattern(x, y + 1);
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(probe::flush_count(*window_), flushes);
 }
 
 TEST_F(SdlSmoke, ClipboardTextComesInTheOemCodePageCutToLength) {
@@ -638,9 +695,37 @@ TEST_F(SdlSmoke, TheWindowHasTheKeyboardOnceShown) {
   // pointer off the window.
   probe::warp_mouse_global(1270, 1010);
   window_->set_placement(100, 80, 800, 600);
+  auto frame = make_pattern(800, 600);
+  window_->present(*frame, 0, 1, 800, 600, 0, 0);
   settle();
   EXPECT_TRUE(window_->is_foreground());
   EXPECT_FALSE(plat::async_left_button());
+}
+
+// A click made while the program is busy, before it has taken in that its
+// window has the keyboard, still reaches the window, as on the game's
+// system: a click on the intro while the program is still loading ends the
+// intro.
+TEST_F(SdlSmoke, AClickThatWaitsBehindTheFocusChangeStillArrives) {
+  x11_test::Driver x;
+  ASSERT_TRUE(x.open()) << x.error();
+  x.move_pointer(x11_test::Motion::AbsoluteMove, 1270, 1010);
+  settle();
+  window_->set_placement(100, 80, 800, 600);
+  auto frame = make_pattern(800, 600);
+  window_->present(*frame, 0, 1, 800, 600, 0, 0);
+  // Busy: nothing is taken from the queue until the click has been made.
+  x.move_pointer(x11_test::Motion::AbsoluteMove, 500, 400);
+  x.click(1);
+  probe::delay_ms(50);
+  bool down = false, up = false;
+  for (const Message& m : settle()) {
+    down |= m.msg == Msg::LButtonDown && m.lparam == plat::make_point_lparam(400, 320);
+    up |= m.msg == Msg::LButtonUp;
+  }
+  EXPECT_TRUE(window_->is_foreground());
+  EXPECT_TRUE(down);
+  EXPECT_TRUE(up);
 }
 
 // A message posted from another thread ends the wait at once.
