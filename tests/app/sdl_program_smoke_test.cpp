@@ -12,13 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/clip/clip.h"
@@ -62,13 +65,18 @@ Clip clip_size(const char* name) {
   return Clip{clip.m_Width, clip.m_Height};
 }
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // The program as a child, in `folder`, with the environment this test has
-// but for the names in `unset`. Its output goes to `output` when given.
-pid_t start_program(const std::string& folder, const std::vector<const char*>& unset, int output = -1) {
+// but for the names in `unset` and with the values in `set`. Its output goes
+// to `output` when given.
+pid_t start_program(const std::string& folder, const std::vector<const char*>& unset, int output = -1,
+                    const Environment& set = {}) {
   const pid_t child = ::fork();
   if (child != 0) return child;
   if (::chdir(folder.c_str()) != 0) ::_exit(127);
   for (const char* name : unset) ::unsetenv(name);
+  for (const auto& [name, value] : set) ::setenv(name.c_str(), value.c_str(), 1);
   if (output >= 0) {
     ::dup2(output, STDOUT_FILENO);
     ::dup2(output, STDERR_FILENO);
@@ -98,23 +106,43 @@ std::vector<std::string> entries(const std::string& folder) {
   return names;
 }
 
-// Run from a console with no display, the program says so and ends as a
-// failed window creation ends it, having written nothing.
+// A sanitizer's options as the test has them, with `more` after them.
+std::string sanitizer_options(const char* name, const std::string& more) {
+  const char* now = std::getenv(name);
+  return now != nullptr && *now != '\0' ? std::string(now) + ":" + more : more;
+}
+
+// Run from a console with no display, the program says so in one line and
+// ends as a failed window creation ends it, having written nothing and
+// opened no sound device: SDL's disk driver would write what the device
+// plays to a file. A runtime folder of its own, as a login session has,
+// keeps the display libraries' complaint about a missing one out of the
+// output.
 TEST(SdlProgramNoDisplay, EndsWith255BeforeWritingAnyFile) {
   app_test::DataFolder folder;
   const std::vector<std::string> before = entries(folder.path());
+  const fs::path session = fs::temp_directory_path() / ("vorlix-session-" + std::to_string(::getpid()));
+  fs::create_directories(session);
+  fs::permissions(session, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string sound_file = (session / "sound.raw").string();
   int pipe_ends[2];
   ASSERT_EQ(::pipe(pipe_ends), 0);
-  const pid_t child = start_program(folder.path(), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, pipe_ends[1]);
+  const pid_t child = start_program(folder.path(), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, pipe_ends[1],
+                                    {{"SDL_AUDIODRIVER", "disk"},
+                                     {"SDL_DISKAUDIOFILE", sound_file},
+                                     {"XDG_RUNTIME_DIR", session.string()},
+                                     {"LSAN_OPTIONS", sanitizer_options("LSAN_OPTIONS", "print_suppressions=0")}});
   ::close(pipe_ends[1]);
   std::string output;
   char buffer[256];
   for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
   ::close(pipe_ends[0]);
   EXPECT_EQ(wait_for_exit(child, 30'000), 255) << output;
-  EXPECT_NE(output.find("Can't register window class"), std::string::npos) << output;
-  EXPECT_NE(output.find("No display"), std::string::npos) << output;
+  EXPECT_TRUE(output.starts_with("No display to show the window on (")) << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << "one line:\n" << output;
+  EXPECT_FALSE(fs::exists(sound_file)) << "a sound device was opened:\n" << output;
   EXPECT_EQ(entries(folder.path()), before);
+  fs::remove_all(session);
 }
 
 // Where the frame buttons and the help's scroll bar stand, from the data
