@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,6 +113,27 @@ std::string sanitizer_options(const char* name, const std::string& more) {
   return now != nullptr && *now != '\0' ? std::string(now) + ":" + more : more;
 }
 
+// The processes whose parent is `parent`.
+std::vector<pid_t> children_of(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (name) state ppid …": the name may hold blanks and brackets.
+    const size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos) continue;
+    char state = 0;
+    long ppid = 0;
+    if (std::sscanf(line.c_str() + name_end + 1, " %c %ld", &state, &ppid) == 2 && ppid == parent) {
+      children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+  }
+  return children;
+}
+
 // Run from a console with no display, the program says so in one line and
 // ends as a failed window creation ends it, having written nothing and
 // opened no sound device: SDL's disk driver would write what the device
@@ -143,6 +165,52 @@ TEST(SdlProgramNoDisplay, EndsWith255BeforeWritingAnyFile) {
   EXPECT_FALSE(fs::exists(sound_file)) << "a sound device was opened:\n" << output;
   EXPECT_EQ(entries(folder.path()), before);
   fs::remove_all(session);
+}
+
+// A window that cannot be made (a library put before SDL refuses every
+// one) leaves the program showing its error box, which SDL shows from a
+// process of its own. A SIGTERM then ends the program, and the box's
+// process with it: nothing of the program is left on the screen or in the
+// process table.
+TEST(SdlProgramWindowRefused, ASigtermEndsTheProgramAndItsErrorBox) {
+  x11_test::Driver x;
+  if (!x.open()) VORLIX_NO_DISPLAY(x.error());
+  // A process the program leaves behind becomes this one's child, which
+  // sees it end and takes its exit.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  app_test::DataFolder folder;
+  const pid_t child = start_program(folder.path(), {}, -1,
+                                    {{"LD_PRELOAD", VORLIX_WINDOW_REFUSAL_PROBE},
+                                     // The probe comes before AddressSanitizer's runtime.
+                                     {"ASAN_OPTIONS", sanitizer_options("ASAN_OPTIONS", "verify_asan_link_order=0")}});
+  ASSERT_GT(child, 0);
+  std::vector<pid_t> box;
+  const bool box_up = poll([&] { return x.find_window("Error") != 0; }, 30'000);
+  if (box_up) box = children_of(child);
+  ::kill(child, SIGTERM);
+  int status = 0;
+  const bool ended = poll([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10'000);
+  if (!ended) {
+    for (pid_t p : box) ::kill(p, SIGKILL);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  std::vector<pid_t> left;
+  for (pid_t p : box) {
+    if (!poll([p] { return ::waitpid(p, nullptr, WNOHANG) == p; }, 10'000)) {
+      left.push_back(p);
+      ::kill(p, SIGKILL);
+      ::waitpid(p, nullptr, 0);
+    }
+  }
+  if (!box_up) {
+    // SDL's box on X11 needs the server's core fonts (xfonts-base).
+    VORLIX_NO_DISPLAY("the error box could not be shown; the program ended "
+                      << (ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+  }
+  EXPECT_TRUE(ended) << "the program outlived the SIGTERM";
+  EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the error box outlived the program";
+  EXPECT_TRUE(poll([&] { return x.find_window("Error") == 0; }, 10'000)) << "the error box stays on the screen";
 }
 
 // Where the frame buttons and the help's scroll bar stand, from the data
