@@ -3,6 +3,8 @@
 #include "engine/clip/clip_anim.h"
 #include "plat/rand.h"
 
+std::atomic<int64_t> AStar::s_Made{0};
+
 void AStar::Tick(int elapsed) {
   OClip::Tick(elapsed);
   if (m_Transparency < 0) SetTransparency(kFlashStart);

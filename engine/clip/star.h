@@ -9,6 +9,7 @@
 // with OClip::CopyFrom. The copy leaves the clip's transparency at its
 // default (-1), and that is what starts the flash on the first tick.
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/clip/clip.h"
@@ -18,11 +19,18 @@ class AStar : public OClip {
   // Transparency of the first tick, before the fade step is applied.
   static constexpr int kFlashStart = 30;
 
-  AStar() : OClip(nullptr) {}
+  AStar() : OClip(nullptr) { ++s_Made; }
   ~AStar() override = default;
 
   void Tick(int elapsed) override;
 
+  // Sparkles made so far, gone or not: one the screen does not take is
+  // deleted as it is thrown, and only this count tells that it was.
+  static int64_t MadeCount() { return s_Made.load(); }
+
   int m_FadeStep = 0;          // added to the transparency every tick
   uint8_t m_RandomFrame = 0;   // show a random frame of the animation every tick
+
+ private:
+  static std::atomic<int64_t> s_Made;
 };

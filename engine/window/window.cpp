@@ -65,6 +65,9 @@ bool OWindow::Create(const char* title, const char* class_name, int width, int h
   plat::CreateFailure failure = plat::CreateFailure::None;
   m_Window = plat::create_window(desc, &OWindow::WindowProc, &failure);
   if (!m_Window) {
+    // Without a display the backend has already said why, and a box could
+    // only repeat it less truly on standard error.
+    if (failure == plat::CreateFailure::NoDisplay) return false;
     plat::message_box(failure == plat::CreateFailure::RegisterClass ? "Can't register window class"
                                                                      : "Can't create window",
                       "Error", plat::kMbOk);

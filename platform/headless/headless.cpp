@@ -261,6 +261,10 @@ void pump_events() {
 std::unique_ptr<Window> create_window(const WindowDesc& desc, WindowProc proc, CreateFailure* failure) {
   CreateFailure dummy;
   CreateFailure& result = failure ? *failure : dummy;
+  if (state().faults.no_display) {
+    result = CreateFailure::NoDisplay;
+    return nullptr;
+  }
   if (state().faults.register_class_fails) {
     result = CreateFailure::RegisterClass;
     return nullptr;

@@ -121,6 +121,7 @@ void on_present(std::function<void(const PresentRecord&)> listener);
 struct Faults {
   bool register_class_fails = false;
   bool create_window_fails = false;
+  bool no_display = false;  // create_window fails with NoDisplay
   bool timer_caps_fail = false;
   bool screen_dc_missing = false;
   int dib_fail_at = 0;                // the n-th creation (1-based) fails; 0 = none

@@ -19,6 +19,7 @@
 #include "platform/common/mixer.h"
 #include "platform/common/wav.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace plat::sdl {
 
@@ -99,6 +100,10 @@ class Audio {
  private:
   Audio() {
     for (auto& g : gains_) g.store(1.0f);
+    // The display first: a program with no display to show its window on
+    // ends at once, and opens no sound device on the way (the players ask
+    // for one as they are made, before main).
+    if (!ensure_video()) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     // A sound font the user names through SDL's own variable wins.
     if (std::getenv("SDL_SOUNDFONTS") == nullptr && ::access(kSoundFont, R_OK) == 0) Mix_SetSoundFonts(kSoundFont);

@@ -1,10 +1,17 @@
 // The SDL backend's clock, system calls, message box and screen queries.
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 #include "plat/clock.h"
@@ -90,10 +97,62 @@ bool async_left_button() {
   return sdl::pointer_left_held();
 }
 
+namespace {
+
+// The program a box is up for; 0 while none is.
+std::atomic<pid_t> g_box_owner{0};
+
+// SDL shows a box on X11 from a process of its own, made by fork: one made
+// while a box is up ends when the program ends, however it ends.
+void box_process_ends_with_the_program() {
+  const pid_t owner = g_box_owner.load();
+  if (owner == 0) return;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The program may have ended before the line above.
+  if (::getppid() != owner) ::_exit(0);
+}
+
+void end_at_once(int signal_number) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  ::sigaction(signal_number, &fallback, nullptr);
+  ::raise(signal_number);
+}
+
+// While a box is up SDL waits for the box's process through any signal, and
+// its handlers turn a quit signal into a quit event nobody reads then: the
+// program and its box would both stay. A quit signal ends the program at
+// once instead, and the box's process with it.
+class QuitSignalsEndTheBox {
+ public:
+  QuitSignalsEndTheBox() {
+    static std::once_flag registered;
+    std::call_once(registered, [] { ::pthread_atfork(nullptr, nullptr, box_process_ends_with_the_program); });
+    g_box_owner.store(::getpid());
+    struct sigaction action {};
+    action.sa_handler = end_at_once;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &saved_[i]);
+  }
+  ~QuitSignalsEndTheBox() {
+    for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
+    g_box_owner.store(0);
+  }
+  QuitSignalsEndTheBox(const QuitSignalsEndTheBox&) = delete;
+  QuitSignalsEndTheBox& operator=(const QuitSignalsEndTheBox&) = delete;
+
+ private:
+  static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+  std::array<struct sigaction, kSignals.size()> saved_{};
+};
+
+}  // namespace
+
 int message_box(std::string_view text, std::string_view caption, uint32_t /*flags*/) {
   const std::string text_utf8 = cp1252_to_utf8(text);
   const std::string caption_utf8 = cp1252_to_utf8(caption);
   const sdl::SdlWindow* owner = sdl::window_for_id(0);
+  const QuitSignalsEndTheBox quit_signals;
   if (SDL_ShowSimpleMessageBox(0, caption_utf8.c_str(), text_utf8.c_str(),
                                owner != nullptr ? owner->native() : nullptr) != 0) {
     // No display to show it on: the text must still reach someone.

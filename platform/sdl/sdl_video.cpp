@@ -17,6 +17,8 @@ namespace plat::sdl {
 namespace {
 
 std::atomic<bool> g_video_up{false};
+// No display was found: it is said once, and not looked for again.
+std::atomic<bool> g_video_refused{false};
 std::atomic<uint32_t> g_wake_event{0};
 // One wake event in SDL's queue is enough however many posts come in.
 std::atomic<bool> g_wake_pending{false};
@@ -83,15 +85,21 @@ bool unseen_driver_refused() {
 
 bool ensure_video() {
   if (g_video_up.load()) return true;
+  if (g_video_refused.load()) {
+    SDL_SetError("no display");
+    return false;
+  }
   set_environment();
   set_hints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "No display to show the window on (SDL: %s).\n", SDL_GetError());
+    g_video_refused.store(true);
     return false;
   }
   if (unseen_driver_refused()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetError("no display; SDL_VIDEODRIVER names the drivers that show nothing when they are wanted");
+    g_video_refused.store(true);
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -691,7 +691,7 @@ std::unique_ptr<Window> create_window(const WindowDesc& desc, WindowProc proc, C
   // The class name is what the X11 window class is built from; it is read
   // when the window is made.
   if (!desc.class_name.empty()) setenv("SDL_VIDEO_X11_WMCLASS", desc.class_name.c_str(), 0);
-  if (!sdl::ensure_video()) return fail(CreateFailure::RegisterClass);
+  if (!sdl::ensure_video()) return fail(CreateFailure::NoDisplay);
   const bool chosen = desc.width > 0 && desc.height > 0;
   auto window = std::make_unique<sdl::SdlWindow>(desc, proc);
   if (!window->open(chosen ? desc.width : sdl::kDefaultWidth, chosen ? desc.height : sdl::kDefaultHeight)) {

@@ -7,15 +7,18 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -64,16 +67,18 @@ Clip clip_size(const char* name) {
   return Clip{clip.m_Width, clip.m_Height};
 }
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // The program as a child, in `folder`, with the environment this test has
-// but for the names in `unset` and with the variables of `set`. Its output
-// goes to `output` when given.
+// but for the names in `unset` and with the values in `set`. Its output goes
+// to `output` when given.
 pid_t start_program(const std::string& folder, const std::vector<const char*>& unset, int output = -1,
-                    const std::vector<std::pair<const char*, std::string>>& set = {}) {
+                    const Environment& set = {}) {
   const pid_t child = ::fork();
   if (child != 0) return child;
   if (::chdir(folder.c_str()) != 0) ::_exit(127);
   for (const char* name : unset) ::unsetenv(name);
-  for (const auto& [name, value] : set) ::setenv(name, value.c_str(), 1);
+  for (const auto& [name, value] : set) ::setenv(name.c_str(), value.c_str(), 1);
   if (output >= 0) {
     ::dup2(output, STDOUT_FILENO);
     ::dup2(output, STDERR_FILENO);
@@ -103,23 +108,110 @@ std::vector<std::string> entries(const std::string& folder) {
   return names;
 }
 
-// Run from a console with no display, the program says so and ends as a
-// failed window creation ends it, having written nothing.
+// A sanitizer's options as the test has them, with `more` after them.
+std::string sanitizer_options(const char* name, const std::string& more) {
+  const char* now = std::getenv(name);
+  return now != nullptr && *now != '\0' ? std::string(now) + ":" + more : more;
+}
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> children_of(pid_t parent) {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (name) state ppid …": the name may hold blanks and brackets.
+    const size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos) continue;
+    char state = 0;
+    long ppid = 0;
+    if (std::sscanf(line.c_str() + name_end + 1, " %c %ld", &state, &ppid) == 2 && ppid == parent) {
+      children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+  }
+  return children;
+}
+
+// Run from a console with no display, the program says so in one line and
+// ends as a failed window creation ends it, having written nothing and
+// opened no sound device: SDL's disk driver would write what the device
+// plays to a file. A runtime folder of its own, as a login session has,
+// keeps the display libraries' complaint about a missing one out of the
+// output.
 TEST(SdlProgramNoDisplay, EndsWith255BeforeWritingAnyFile) {
   app_test::DataFolder folder;
   const std::vector<std::string> before = entries(folder.path());
+  const fs::path session = fs::temp_directory_path() / ("vorlix-session-" + std::to_string(::getpid()));
+  fs::create_directories(session);
+  fs::permissions(session, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string sound_file = (session / "sound.raw").string();
   int pipe_ends[2];
   ASSERT_EQ(::pipe(pipe_ends), 0);
-  const pid_t child = start_program(folder.path(), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, pipe_ends[1]);
+  const pid_t child = start_program(folder.path(), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, pipe_ends[1],
+                                    {{"SDL_AUDIODRIVER", "disk"},
+                                     {"SDL_DISKAUDIOFILE", sound_file},
+                                     {"XDG_RUNTIME_DIR", session.string()},
+                                     {"LSAN_OPTIONS", sanitizer_options("LSAN_OPTIONS", "print_suppressions=0")}});
   ::close(pipe_ends[1]);
   std::string output;
   char buffer[256];
   for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
   ::close(pipe_ends[0]);
   EXPECT_EQ(wait_for_exit(child, 30'000), 255) << output;
-  EXPECT_NE(output.find("Can't register window class"), std::string::npos) << output;
-  EXPECT_NE(output.find("No display"), std::string::npos) << output;
+  EXPECT_TRUE(output.starts_with("No display to show the window on (")) << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << "one line:\n" << output;
+  EXPECT_FALSE(fs::exists(sound_file)) << "a sound device was opened:\n" << output;
   EXPECT_EQ(entries(folder.path()), before);
+  fs::remove_all(session);
+}
+
+// A window that cannot be made (a library put before SDL refuses every
+// one) leaves the program showing its error box, which SDL shows from a
+// process of its own. A SIGTERM then ends the program, and the box's
+// process with it: nothing of the program is left on the screen or in the
+// process table.
+TEST(SdlProgramWindowRefused, ASigtermEndsTheProgramAndItsErrorBox) {
+  x11_test::Driver x;
+  if (!x.open()) VORLIX_NO_DISPLAY(x.error());
+  // A process the program leaves behind becomes this one's child, which
+  // sees it end and takes its exit.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  app_test::DataFolder folder;
+  const pid_t child = start_program(folder.path(), {}, -1,
+                                    {{"LD_PRELOAD", VORLIX_WINDOW_REFUSAL_PROBE},
+                                     // The probe comes before AddressSanitizer's runtime.
+                                     {"ASAN_OPTIONS", sanitizer_options("ASAN_OPTIONS", "verify_asan_link_order=0")}});
+  ASSERT_GT(child, 0);
+  std::vector<pid_t> box;
+  const bool box_up = poll([&] { return x.find_window("Error") != 0; }, 30'000);
+  if (box_up) box = children_of(child);
+  ::kill(child, SIGTERM);
+  int status = 0;
+  const bool ended = poll([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10'000);
+  if (!ended) {
+    for (pid_t p : box) ::kill(p, SIGKILL);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  std::vector<pid_t> left;
+  for (pid_t p : box) {
+    if (!poll([p] { return ::waitpid(p, nullptr, WNOHANG) == p; }, 10'000)) {
+      left.push_back(p);
+      ::kill(p, SIGKILL);
+      ::waitpid(p, nullptr, 0);
+    }
+  }
+  if (!box_up) {
+    // SDL's box on X11 needs the server's core fonts (xfonts-base).
+    VORLIX_NO_DISPLAY("the error box could not be shown; the program ended "
+                      << (ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+  }
+  EXPECT_TRUE(ended) << "the program outlived the SIGTERM";
+  EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the error box outlived the program";
+  EXPECT_TRUE(poll([&] { return x.find_window("Error") == 0; }, 10'000)) << "the error box stays on the screen";
 }
 
 // Where the frame buttons and the help's scroll bar stand, from the data

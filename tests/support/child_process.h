@@ -15,12 +15,16 @@
 
 namespace test_child {
 
-// Built with AddressSanitizer: its shadow memory adds to every resident
-// figure, and it cannot run under an address-space limit.
-#if defined(__SANITIZE_ADDRESS__)
+// Built with a sanitizer that keeps shadow memory (address, thread, memory):
+// the shadow adds to every resident figure, and the sanitizer cannot run
+// under an address-space limit (ThreadSanitizer's maps then fail, and the
+// child hangs). GCC names the sanitizers with macros, clang with
+// __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_HWADDRESS__)
 inline constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(hwaddress_sanitizer)
 inline constexpr bool kSanitized = true;
 #else
 inline constexpr bool kSanitized = false;

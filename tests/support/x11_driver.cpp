@@ -28,6 +28,31 @@ uint32_t channel(unsigned long pixel, unsigned long mask) {
   return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / top);
 }
 
+// The window's title: its _NET_WM_NAME in UTF-8 where it has one (SDL's
+// message box gives WM_NAME in an encoding of its own), else its WM_NAME.
+std::string title_of(Display* display, ::Window window) {
+  std::string title;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* value = nullptr;
+  const Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  if (XGetWindowProperty(display, window, net_name, 0, 1024, False, utf8, &type, &format, &items, &after, &value) ==
+          Success &&
+      value != nullptr && type == utf8 && format == 8) {
+    title.assign(reinterpret_cast<const char*>(value), items);
+  }
+  if (value != nullptr) XFree(value);
+  if (!title.empty()) return title;
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
 }  // namespace
 
 Image Image::part(int x, int y, int w, int h) const {
@@ -82,11 +107,7 @@ unsigned long Driver::find_window(std::string_view title, bool mapped_or_not) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
     if (!mapped_or_not && attributes.map_state != IsViewable) continue;
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name != nullptr) {
-      if (title == name) found = children[i];
-      XFree(name);
-    }
+    if (title_of(display, children[i]) == title) found = children[i];
   }
   if (children != nullptr) XFree(children);
   return found;

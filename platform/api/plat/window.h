@@ -108,7 +108,9 @@ struct WindowDesc {
   uint32_t class_style = 0;           // kClassDblClks, kClassNoClose
 };
 
-enum class CreateFailure { None, RegisterClass, CreateWindow };
+// NoDisplay: no display to show a window on; the backend has said so on
+// standard error itself, as no box can be shown either.
+enum class CreateFailure { None, RegisterClass, CreateWindow, NoDisplay };
 
 class Window {
  public:

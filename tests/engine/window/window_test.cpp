@@ -139,6 +139,15 @@ TEST_F(WindowTest, PlatformFailuresAreReportedInAMessageBox) {
   }
 }
 
+// The backend that finds no display says so itself: no box repeats it.
+TEST_F(WindowTest, NoDisplayFailsTheCreationWithoutABox) {
+  hl::faults().no_display = true;
+  RecordingWindow w;
+  EXPECT_FALSE(w.Create("t", "c", 100, 100, plat::kShowNormal));
+  EXPECT_TRUE(w.log.empty());
+  EXPECT_TRUE(hl::records().message_boxes.empty());
+}
+
 TEST_F(WindowTest, LongTitlesAreCutTo1023Characters) {
   const std::string title(5000, 'x');
   ASSERT_TRUE(window.Create(title.c_str(), "c", 10, 10, plat::kShowNormal));

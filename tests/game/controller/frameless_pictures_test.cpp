@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -80,8 +81,9 @@ int demo_launches(host_test::HostFixture& f, int count) {
 
 // Sparkles come from exploding groups, cubes fading in, a button pulsing
 // under the pointer and the demo's launches. Each way runs in games of
-// three kinds, one after the other, on a fresh host; once the last game is
-// gone, the clips alive are those the host had before the first.
+// three kinds, one after the other, on a fresh host, and throws sparkles in
+// each game; once the last game is gone, the clips alive are those the host
+// had before the first.
 TEST(FramelessPictures, SparklesOfAnEmptyPictureAreDeletedWhereverTheyAreThrown) {
   struct Way {
     const char* name;
@@ -122,7 +124,9 @@ TEST(FramelessPictures, SparklesOfAnEmptyPictureAreDeletedWhereverTheyAreThrown)
     const int clips = OClip::LiveCount();
     for (int kind : {GameRules::Unicolor, GameRules::SmartMix, GameRules::Quadcolor}) {
       ASSERT_NO_FATAL_FAILURE(start(f, kind));
+      const int64_t thrown = AStar::MadeCount();
       EXPECT_TRUE(way.play(f)) << "kind " << kind;
+      EXPECT_GT(AStar::MadeCount(), thrown) << "kind " << kind << ": no sparkle was thrown";
     }
     f.Host().DeleteGame();
     EXPECT_EQ(OClip::LiveCount(), clips);

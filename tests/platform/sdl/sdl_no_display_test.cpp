@@ -18,7 +18,7 @@ struct Case {
   bool window_made;
 };
 
-// 1: the window was made; 0: refused as a class registration; 2: anything else.
+// 1: the window was made; 0: refused for want of a display; 2: anything else.
 int make_window_without_display(const char* video_driver) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
@@ -34,7 +34,7 @@ int make_window_without_display(const char* video_driver) {
   plat::CreateFailure failure = plat::CreateFailure::None;
   auto window = plat::create_window(desc, quiet_proc, &failure);
   if (window != nullptr) return 1;
-  return failure == plat::CreateFailure::RegisterClass ? 0 : 2;
+  return failure == plat::CreateFailure::NoDisplay ? 0 : 2;
 }
 
 class SdlNoDisplay : public ::testing::TestWithParam<Case> {};

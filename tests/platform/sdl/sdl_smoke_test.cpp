@@ -91,7 +91,7 @@ class SdlSmoke : public ::testing::Test {
     desc.class_style = plat::kClassDblClks | plat::kClassNoClose;
     plat::CreateFailure failure = plat::CreateFailure::None;
     owner_ = plat::create_window(desc, record_proc, &failure);
-    if (failure == plat::CreateFailure::RegisterClass) VORLIX_NO_DISPLAY(probe::last_error());
+    if (failure == plat::CreateFailure::NoDisplay) VORLIX_NO_DISPLAY(probe::last_error());
     ASSERT_NE(owner_, nullptr) << probe::last_error();
     window_ = owner_.get();
     plat::detail::clear_queue();
