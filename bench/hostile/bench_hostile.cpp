@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/hostile/bench_reading.h"
 #include "engine/audio/sound.h"
 #include "engine/clip/clip.h"
 #include "engine/clip/clp_reader.h"
@@ -92,16 +93,7 @@ std::string real_settings() {
   return config.ToText();
 }
 
-void run(benchmark::State& state, const std::function<bool()>& read) {
-  bool result = false;
-  for (auto _ : state) {
-    // Each reading costs what it costs a program that meets it first.
-    picture_budget::clear_run_work();
-    result = read();
-    benchmark::DoNotOptimize(result);
-  }
-  state.counters["accepted"] = result ? 1 : 0;
-}
+using bench_hostile::run;
 
 bool load_jpeg(const Bytes& jpeg) {
   OBitmap bitmap;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/hostile/bench_reading.h"
 #include "engine/clip/clip.h"
 #include "engine/clip/clp_reader.h"
 #include "engine/image/bitmap.h"
@@ -67,15 +68,7 @@ bool parse_help(const Folder& folder, const std::string& markup) {
   return read;
 }
 
-void run(benchmark::State& state, const std::function<bool()>& read) {
-  bool result = false;
-  for (auto _ : state) {
-    picture_budget::clear_run_work();
-    result = read();
-    benchmark::DoNotOptimize(result);
-  }
-  state.counters["accepted"] = result ? 1 : 0;
-}
+using bench_hostile::run;
 
 void register_rows() {
   static const Bytes scans_50 = hostile::busy_jpeg_with_scans(1024, 50);

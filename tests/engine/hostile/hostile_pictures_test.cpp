@@ -14,21 +14,15 @@
 #include "engine/image/bitmap.h"
 #include "engine/image/picture_budget.h"
 #include "engine/image/picture_limits.h"
+#include "tests/engine/hostile/hostile_loads.h"
 #include "tools/hostile/hostile_pictures.h"
 
 namespace {
 
 using hostile::Bytes;
 
-bool load_container(const Bytes& bytes) {
-  OClip clip;
-  return clp::load_container(clip, bytes);
-}
-
-bool load_jpeg(const Bytes& jpeg) {
-  OBitmap bitmap;
-  return bitmap.LoadJpegMemory(jpeg.data(), jpeg.size());
-}
+using hostile_loads::load_container;
+using hostile_loads::load_jpeg;
 
 TEST(HostilePictures, EachIsReadOrRefusedByWhatTheProgramNeeds) {
   struct Row {

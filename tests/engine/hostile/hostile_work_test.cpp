@@ -14,6 +14,7 @@
 #include "engine/image/picture_budget.h"
 #include "engine/image/picture_limits.h"
 #include "platform/headless/headless.h"
+#include "tests/engine/hostile/hostile_loads.h"
 #include "tools/hostile/hostile_pictures.h"
 
 namespace {
@@ -22,15 +23,8 @@ using hostile::Bytes;
 using picture_limits::kMaxFileWork;
 using picture_limits::kMaxPixels;
 
-bool load_container(const Bytes& bytes) {
-  OClip clip;
-  return clp::load_container(clip, bytes);
-}
-
-bool load_jpeg(const Bytes& jpeg) {
-  OBitmap bitmap;
-  return bitmap.LoadJpegMemory(jpeg.data(), jpeg.size());
-}
+using hostile_loads::load_container;
+using hostile_loads::load_jpeg;
 
 class PictureWork : public ::testing::Test {
  protected:
