@@ -29,6 +29,7 @@
 #include "bench/support/data_folder.h"
 #include "engine/audio/players.h"
 #include "engine/cliptext/clip_fonts.h"
+#include "engine/image/picture_budget.h"
 #include "game/board/board_types.h"
 #include "game/board/edge_button.h"
 #include "game/controller/vorlix_game.h"
@@ -50,8 +51,12 @@ const bench_data::DataFolder& folder() {
   return data;
 }
 
+// As a new process would be: its clock, its game's globals and the run's
+// allowance of picture decoding (which a virtual clock that starts again
+// at every run never gives back).
 void reset_program() {
   hl::reset();
+  picture_budget::clear_run_work();
   hl::set_time_limit(3'600'000);
   host_test::reset_game_globals();
   QuitRequested = 0;
