@@ -59,10 +59,10 @@ inline constexpr int64_t kMaxFileWork = 16 * kMaxPixels;
 // of the program's clock, up to that. The data set's start (the intro, the
 // main screen, the help and its pictures) spends 2.8 million passes; 64
 // passes of the largest picture, 24 times that, is under half a second of
-// decoding, however hostile every file. What comes back, eight passes of the largest picture
-// a second (under 5% of the machine's time), lets a long session reload its
-// pictures (the background after each change of its light, 0.96 million
-// passes) without end.
+// decoding, however hostile every file. What comes back, eight passes of
+// the largest picture a second (under 5% of the machine's time), lets a
+// long session reload its pictures (the background after each change of
+// its light, 0.96 million passes) without end.
 inline constexpr int64_t kMaxRunWork = 64 * kMaxPixels;
 inline constexpr int64_t kRunWorkPerSecond = 8 * kMaxPixels;
 

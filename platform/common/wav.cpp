@@ -13,6 +13,10 @@ constexpr uint32_t kMinRate = 100, kMaxRate = 200000;
 
 bool tag_is(const uint8_t* p, const char (&tag)[5]) { return std::memcmp(p, tag, 4) == 0; }
 
+bool samples_within_longest_sound(uint64_t samples, uint32_t rate) {
+  return samples * 1000 <= uint64_t{kMaxSoundMs} * rate;
+}
+
 // Writes tag, size and body at p; returns the end, padded to even.
 uint8_t* put_chunk(uint8_t* p, const char (&tag)[5], std::span<const uint8_t> body) {
   std::memcpy(p, tag, 4);
@@ -75,13 +79,14 @@ std::optional<WaveData> parse_riff_wave(std::span<const uint8_t> file) {
   // From the samples themselves (4 bits each for ADPCM), not the bytes a
   // second the format block claims.
   const PcmFormat& f = wave.format;
-  const uint64_t samples = f.tag == kWaveFormatPcm ? whole / f.block_align : uint64_t{whole} * 2 / f.channels;
-  if (samples * 1000 > uint64_t{kMaxSoundMs} * f.rate) return std::nullopt;
+  const bool short_enough = f.tag == kWaveFormatPcm ? pcm_within_longest_sound(f, whole)
+                                                    : samples_within_longest_sound(uint64_t{whole} * 2 / f.channels, f.rate);
+  if (!short_enough) return std::nullopt;
   return wave;
 }
 
 bool pcm_within_longest_sound(const PcmFormat& format, uint64_t bytes) {
-  return format.block_align != 0 && bytes / format.block_align * 1000 <= uint64_t{kMaxSoundMs} * format.rate;
+  return format.block_align != 0 && samples_within_longest_sound(bytes / format.block_align, format.rate);
 }
 
 uint32_t wave_duration_ms(const WaveData& wave) {

@@ -137,22 +137,23 @@ unsigned long visual_pixel(const Visual& visual, uint32_t rgb) {
          place_channel(rgb & 0xFF, visual.blue_mask);
 }
 
-bool set_background(const X11Handle& handle, XSetWindowAttributes& wanted, unsigned long which) {
+// The window's handle and visual, for what is made in the visual's pixels.
+bool x11_visual(SDL_Window* window, X11Handle& handle, XWindowAttributes& attributes) {
+  return x11_handle(window, handle) && XGetWindowAttributes(handle.display, handle.window, &attributes) != 0 &&
+         attributes.visual != nullptr;
+}
+
+void set_background(const X11Handle& handle, XSetWindowAttributes& wanted, unsigned long which) {
   wanted.bit_gravity = ForgetGravity;
   XChangeWindowAttributes(handle.display, handle.window, which | CWBitGravity, &wanted);
-  XFlush(handle.display);
-  return true;
 }
 
 }  // namespace
 
 bool x11_background_frame(SDL_Window* window, const uint32_t* rgb, int width, int height) {
   X11Handle handle;
-  if (rgb == nullptr || width <= 0 || height <= 0 || !x11_handle(window, handle)) return false;
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(handle.display, handle.window, &attributes) == 0 || attributes.visual == nullptr) {
-    return false;
-  }
+  if (rgb == nullptr || width <= 0 || height <= 0 || !x11_visual(window, handle, attributes)) return false;
   const Visual& visual = *attributes.visual;
   XImage* image = XCreateImage(handle.display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
                                nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
@@ -192,14 +193,13 @@ bool x11_background_frame(SDL_Window* window, const uint32_t* rgb, int width, in
 
 bool x11_background_black(SDL_Window* window) {
   X11Handle handle;
-  if (!x11_handle(window, handle)) return false;
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(handle.display, handle.window, &attributes) == 0 || attributes.visual == nullptr) {
-    return false;
-  }
+  if (!x11_visual(window, handle, attributes)) return false;
   XSetWindowAttributes wanted{};
   wanted.background_pixel = visual_pixel(*attributes.visual, 0);
-  return set_background(handle, wanted, CWBackPixel);
+  set_background(handle, wanted, CWBackPixel);
+  XFlush(handle.display);
+  return true;
 }
 
 bool x11_hold_top_level_windows(bool on) {
