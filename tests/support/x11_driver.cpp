@@ -150,28 +150,22 @@ void read_image(XImage* image, Image& out) {
   }
 }
 
+// The window's pixels through an image the server makes for the request.
+bool get_image(Display* display, unsigned long window, const XWindowAttributes& attributes, Image& out) {
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  read_image(image, out);
+  XDestroyImage(image);
+  return true;
+}
+
 }  // namespace
 
 bool Driver::capture(unsigned long window, Image& out) {
   Display* display = as_display(display_);
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes)) return false;
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
-  out.width = attributes.width;
-  out.height = attributes.height;
-  out.rgb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      out.rgb[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
-          (channel(pixel, image->red_mask) << 16) | (channel(pixel, image->green_mask) << 8) |
-          channel(pixel, image->blue_mask);
-    }
-  }
-  XDestroyImage(image);
-  return true;
+  return XGetWindowAttributes(display, window, &attributes) && get_image(display, window, attributes, out);
 }
 
 void Driver::pointer(int& x, int& y) {
@@ -288,13 +282,7 @@ bool Recorder::take(unsigned long window, Image& out) {
         XDestroyImage(image);
       }
     } else {
-      XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-      if (image != nullptr) {
-        read_image(image, out);
-        XDestroyImage(image);
-        taken = true;
-      }
+      taken = get_image(display, window, attributes, out);
     }
   }
   XUngrabServer(display);
